@@ -1,0 +1,11 @@
+#include "console/screen.h"
+#include "driver/driver.h"
+#include "keys/configfile.h"
+#include "tavik/tavik.h"
+
+void LoadKeys() {
+  WriteLineEnd();
+  OpenConfigFile();
+  SendKeyTable();
+  if (Verbose) WriteLine("Function keys set via ", ConfigFileName);
+}

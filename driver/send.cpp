@@ -1,0 +1,38 @@
+#include "args/args.h"
+#include "console/screen.h"
+#include "driver/driver.h"
+#include "keys/keytable.h"
+#include "platform/platform.h"
+#include "tavik/tavik.h"
+
+namespace {
+
+const char Esc = 27;
+
+// A slot of exactly one NUL is a key without definition.
+bool SlotIsUndefined(uint8_t k) {
+  return KeyTable[k - 1].Length == 1 && KeyTable[k - 1].Chars[0] == 0;
+}
+
+}  // namespace
+
+// Each definition goes out whole, ESC and the slot's text: a "$" in a
+// command is part of the command, not the end of what is sent.
+void SendKeyTable() {
+  for (uint8_t k = 1; k <= KeyCount; k++) {
+    if (SlotIsUndefined(k)) continue;
+    Text<1 + SlotChars> sequence;
+    Clear(sequence);
+    Append(sequence, Esc);
+    Append(sequence, KeyTable[k - 1].Chars, SlotLength(k));
+    WriteStandardOutput(sequence.Chars, sequence.Length);
+  }
+}
+
+// The default table, which DispatchOption has just built, gives every key
+// its own code back; no file is touched.
+void ResetKeys() {
+  SendKeyTable();
+  WriteLineEnd();
+  if (Verbose && Equals(UpperCase(ArgStr(1)), "/R")) WriteLine("Function keys reset");
+}

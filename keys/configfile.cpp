@@ -1,0 +1,96 @@
+#include "keys/configfile.h"
+#include "args/args.h"
+#include "console/screen.h"
+#include "keys/keytable.h"
+#include "platform/platform.h"
+#include "tavik/tavik.h"
+
+Text<259> ConfigFileName;
+bool FileOpened;
+
+namespace {
+
+FileHandle ConfigFile;
+bool ConfigFileIsOpen;
+
+// Inlined so that a run-time error names the place of the failing call.
+inline __attribute__((always_inline)) void Check(uint16_t error) {
+  if (error != 0) RunError(uint8_t(error));
+}
+
+void CloseConfigFile() {
+  if (!ConfigFileIsOpen) return;
+  ConfigFileIsOpen = false;
+  Check(FileClose(ConfigFile));
+}
+
+// The default name beside the program, or the second argument with ".cfg"
+// when it holds no "." at all; the quiet flag is never a file name.
+void ResolveConfigFileName() {
+  ArgText second = ArgStr(2);
+  if (ArgCount() <= 1 || Equals(UpperCase(second), "/Q")) {
+    Assign(ConfigFileName, ProgDir);
+    Append(ConfigFileName, ProgName);
+    Append(ConfigFileName, ".CFG");
+    return;
+  }
+  Assign(ConfigFileName, second);
+  if (!Contains(ConfigFileName, '.')) Append(ConfigFileName, ".cfg");
+}
+
+bool FileIsEmpty() {
+  uint32_t size = 1;
+  if (FileSize(ConfigFile, &size) != 0) return false;  // the read will tell
+  return size == 0;
+}
+
+void ReadRecord() {
+  uint16_t done = 0;
+  Check(FileRead(ConfigFile, KeyTable, sizeof(KeyTable), &done));
+  if (done < sizeof(KeyTable)) RunError(100);
+}
+
+}  // namespace
+
+void ResetConfigFile() {
+  ConfigFileIsOpen = false;
+  FileOpened = false;
+  Clear(ConfigFileName);
+}
+
+void OpenConfigFile() {
+  ResolveConfigFileName();
+  CloseConfigFile();
+  FileOpened = FileOpen(NulEnded(ConfigFileName), &ConfigFile) == 0;
+  ConfigFileIsOpen = FileOpened;
+  ArgText option = UpperCase(ArgStr(1));
+  if (!FileOpened) {
+    if (Equals(option, "/C")) {
+      Check(FileCreate(NulEnded(ConfigFileName), &ConfigFile));
+      ConfigFileIsOpen = true;
+      return;
+    }
+    if (Equals(option, "/I")) return;
+    WriteLine("Unable to open file ", ConfigFileName);
+    ProgramEnd(0);
+  }
+  if (FileIsEmpty() || Equals(option, "/I")) return;
+  ReadRecord();
+}
+
+// The record goes to a new file beside the old one, which is replaced only
+// once all of it is written and closed: a failed save leaves the old file.
+void WriteConfigFile() {
+  CloseConfigFile();
+  FileHandle file;
+  Check(FileCreateBeside(NulEnded(ConfigFileName), &file));
+  uint16_t done = 0;
+  uint16_t error = FileWrite(file, KeyTable, sizeof(KeyTable), &done);
+  if (error == 0 && done < sizeof(KeyTable)) error = 101;
+  if (error != 0) {
+    FileClose(file);
+    RunError(uint8_t(error));
+  }
+  Check(FileClose(file));
+  Check(FileReplace(NulEnded(ConfigFileName)));
+}

@@ -1,0 +1,19 @@
+// What the host backend's two files share: the terminal's keyboard and the
+// PC code page, beside the screen and files of host.cpp.
+#ifndef TAVIK_HOST_H
+#define TAVIK_HOST_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+// The keyboard on the terminal fd (0: none), raw only while keys are read.
+void HostKeyboardStart(int terminalFd);
+void HostKeyboardStop();     // gives the terminal back as it was
+void HostFlushScreen();      // before a wait for a key, and at the end
+
+// A byte of code page 437 as UTF-8 (1 to 3 bytes); answers the count.
+size_t Cp437ToUtf8(uint8_t c, char* out);
+// The code page 437 byte of a Unicode character, 0 when it has none.
+uint8_t Cp437FromUnicode(uint32_t u);
+
+#endif

@@ -1,0 +1,74 @@
+// The DOS and PC services that the program stands on, as free functions.
+// One backend is linked in: platform/dos (the real PC), platform/host
+// (a POSIX terminal and files) or platform/sim (the simulated PC of the tests).
+#ifndef TAVIK_PLATFORM_H
+#define TAVIK_PLATFORM_H
+
+#include <stdint.h>
+
+// Set-up at start: screen output and keyboard.  On the PC, modes other than
+// 0-3 and 7 become mode 3, and snow avoidance starts on only in modes 0-3
+// without an EGA/VGA BIOS.
+void PlatformStart();
+
+// The screen.  Text goes at the cursor, in the start-up colours, at once.
+// CR: column 1; LF: next row; BS: one left, not past column 1; BEL: beep.
+// Wraps at the right edge and scrolls at the bottom.
+void WriteText(const char* text, uint16_t length);
+void ClearScreen();                         // blanks; cursor to the top left
+uint8_t CursorColumn();                     // from 1
+uint8_t CursorRow();                        // from 1
+void MoveCursor(uint8_t column, uint8_t row);  // off the screen: ignored
+void SetSnowAvoidance(bool on);             // wait for the retrace on writes
+
+// The keyboard.  ReadKey waits; an extended key gives NUL, then its scan
+// code at the next read.  KeyPending is true while a key or a held scan
+// code waits.  A break pressed meanwhile ends the program here (status 255).
+uint8_t ReadKey();
+bool KeyPending();
+
+// DOS standard output, where the console driver reads its sequences.
+void WriteStandardOutput(const char* text, uint16_t length);
+
+uint8_t AnsiInstallCheck();                 // AL of INT 2Fh AX=1A00h
+uint8_t VideoMode();                        // AL of INT 10h AH=0Fh
+
+// The command tail (the bytes after the length byte at PSP:80h) and the
+// environment block (strings, an empty one, the word 1, the program path).
+uint8_t CommandTailLength();
+uint8_t CommandTailByte(uint8_t index);
+uint16_t EnvironmentSize();
+uint8_t EnvironmentByte(uint16_t index);
+
+// Memory for one 256-byte argument text; a null pointer when none is left.
+char* AllocateArgumentText();
+
+// Files, by DOS handle.  Every call answers a DOS error code, 0 for success.
+// Names are NUL-ended.  FileCreateBeside makes a new, empty temporary file
+// in the directory where the named file lives (through a link, where it
+// points); FileReplace puts that file, once written and closed, in place of
+// the named one, keeping the named file's permissions.  A temporary file
+// still there when the program ends is removed.
+typedef int16_t FileHandle;
+uint16_t FileOpen(const char* name, FileHandle* handle);    // read/write
+uint16_t FileCreate(const char* name, FileHandle* handle);  // new or emptied
+uint16_t FileCreateBeside(const char* name, FileHandle* handle);
+uint16_t FileReplace(const char* name);
+uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done);
+uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16_t* done);
+uint16_t FileSize(FileHandle handle, uint32_t* size);
+uint16_t FileClose(FileHandle handle);
+
+// Ends the program with the exit status; open files are closed.
+[[noreturn]] void ProgramEnd(uint8_t status);
+
+// The run-time error stop: "Runtime error NNN at SSSS:OOOO." and CR LF on
+// standard output, with the location of the failing call, then the end of
+// the program with the error number as exit status.
+[[noreturn]] void RunError(uint8_t code);
+
+// The program itself, called by the backend's entry; it begins with
+// PlatformStart and ends through ProgramEnd.
+void TavikMain();
+
+#endif

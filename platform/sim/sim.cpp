@@ -1,0 +1,351 @@
+// The simulated PC: an 80x25 text screen, a scripted keyboard, a command
+// tail and environment block as raw bytes, standard output caught in a
+// string, files kept in memory, and file faults on demand.
+#include "platform/sim/sim.h"
+
+#include <setjmp.h>
+#include <stdio.h>
+
+#include "platform/platform.h"
+
+namespace sim {
+
+Machine pc;
+
+namespace {
+
+jmp_buf programEnd;
+size_t nextKey;
+int heldScan = -1;
+std::map<Op, int> calls;
+std::vector<std::vector<char>> argumentTexts;
+
+struct OpenFile {
+  std::string name;
+  uint32_t position = 0;
+};
+std::map<FileHandle, OpenFile> handles;
+std::string pendingTemp;
+
+std::string DosName(const std::string& name) {
+  std::string upper = name;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  return upper;
+}
+
+// A name's directory must exist: the part before its last backslash.
+bool DirectoryExists(const std::string& name) {
+  size_t slash = name.rfind('\\');
+  if (slash == std::string::npos) return true;
+  std::string dir = name.substr(0, slash);
+  if (dir.empty() || (dir.size() == 2 && dir[1] == ':')) return true;
+  for (const std::string& d : pc.directories)
+    if (d == dir) return true;
+  return false;
+}
+
+// The fault set for this call of op, if any.
+const Fault* FaultFor(Op op) {
+  int n = ++calls[op];
+  int any = ++calls[Op::Any];
+  for (const Fault& f : pc.faults)
+    if ((f.op == op && f.nth == n) || (f.op == Op::Any && f.nth == any)) {
+      pc.faultsHit++;
+      return &f;
+    }
+  return nullptr;
+}
+
+void Log(const std::string& what) { pc.log.push_back(what); }
+
+uint16_t NewHandle(const std::string& name, FileHandle* handle) {
+  if (int(handles.size()) >= pc.maxOpenFiles) return 4;
+  FileHandle h = 5;
+  while (handles.count(h)) h++;
+  handles[h] = OpenFile{name, 0};
+  *handle = h;
+  return 0;
+}
+
+void PutChar(char c) {
+  if (pc.row > Rows) pc.row = Rows;
+  pc.screen[pc.row - 1][pc.column - 1] = c;
+  if (++pc.column > Columns) {
+    pc.column = 1;
+    pc.row++;
+  }
+}
+
+void ScrollIfBelow() {
+  if (pc.row <= Rows) return;
+  for (int r = 1; r < Rows; r++)
+    for (int c = 0; c < Columns; c++) pc.screen[r - 1][c] = pc.screen[r][c];
+  for (int c = 0; c < Columns; c++) pc.screen[Rows - 1][c] = ' ';
+  pc.row = Rows;
+}
+
+[[noreturn]] void EndRun(int status) {
+  handles.clear();
+  if (!pendingTemp.empty()) pc.files.erase(pendingTemp);
+  pendingTemp.clear();
+  pc.status = status;
+  longjmp(programEnd, 1);
+}
+
+}  // namespace
+
+int Extended(uint8_t scan) { return 0x200 | scan; }
+int F(int n) { return Extended(uint8_t(58 + n)); }
+int ShiftF(int n) { return Extended(uint8_t(83 + n)); }
+int CtrlF(int n) { return Extended(uint8_t(93 + n)); }
+int AltF(int n) { return Extended(uint8_t(103 + n)); }
+
+void Reset() {
+  pc = Machine();
+  for (auto& row : pc.screen)
+    for (char& c : row) c = ' ';
+  pc.directories.push_back("C:\\UTIL");
+  SetProgramPath("C:\\UTIL\\TAVIK.EXE");
+}
+
+void SetProgramPath(const std::string& path) {
+  std::string block = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + '\0' + '\1' + '\0' + path + '\0';
+  pc.environment.assign(block.begin(), block.end());
+}
+
+void SetCommandTail(const std::string& tail) { pc.commandTail.assign(tail.begin(), tail.end()); }
+
+void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, bool readOnly) {
+  pc.files[DosName(name)] = SimFile{bytes, readOnly};
+}
+
+bool HasFile(const std::string& name) { return pc.files.count(DosName(name)) != 0; }
+
+std::vector<uint8_t> FileBytes(const std::string& name) { return pc.files.at(DosName(name)).bytes; }
+
+int Run() {
+  nextKey = 0;
+  heldScan = -1;
+  calls.clear();
+  handles.clear();
+  pendingTemp.clear();
+  argumentTexts.clear();
+  pc.standardOutput.clear();
+  pc.status = -1;
+  pc.keysRanOut = false;
+  if (setjmp(programEnd) == 0) TavikMain();
+  return pc.status;
+}
+
+int Run(const std::string& tail) {
+  SetCommandTail(tail);
+  return Run();
+}
+
+std::string ScreenRow(int row) {
+  std::string s(pc.screen[row - 1], Columns);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::string ScreenText() {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= Rows; r++) rows.push_back(ScreenRow(r));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  std::string s;
+  for (const std::string& r : rows) s += r + "\n";
+  return s;
+}
+
+}  // namespace sim
+
+using sim::pc;
+
+void PlatformStart() {
+  uint8_t m = pc.videoMode;
+  if (m > 3 && m != 7) pc.videoMode = 3;
+  pc.snowAvoidance = pc.videoMode <= 3 && !pc.egaBios;
+}
+
+void WriteText(const char* text, uint16_t length) {
+  for (uint16_t i = 0; i < length; i++) {
+    char c = text[i];
+    if (c == '\r') pc.column = 1;
+    else if (c == '\n') pc.row++;
+    else if (c == '\b') { if (pc.column > 1) pc.column--; }
+    else if (c == '\a') pc.beeps++;
+    else sim::PutChar(c);
+    sim::ScrollIfBelow();
+  }
+}
+
+void ClearScreen() {
+  for (auto& row : pc.screen)
+    for (char& c : row) c = ' ';
+  pc.column = pc.row = 1;
+}
+
+uint8_t CursorColumn() { return uint8_t(pc.column); }
+uint8_t CursorRow() { return uint8_t(pc.row); }
+
+void MoveCursor(uint8_t column, uint8_t row) {
+  if (column < 1 || column > sim::Columns || row < 1 || row > sim::Rows) return;
+  pc.column = column;
+  pc.row = row;
+}
+
+void SetSnowAvoidance(bool on) { pc.snowAvoidance = on; }
+
+// A break in the script acts as Ctrl-Break does at a key read.
+uint8_t ReadKey() {
+  if (sim::heldScan >= 0) {
+    uint8_t scan = uint8_t(sim::heldScan);
+    sim::heldScan = -1;
+    return scan;
+  }
+  if (sim::nextKey >= pc.keys.size()) {
+    pc.keysRanOut = true;
+    sim::EndRun(-1);
+  }
+  int key = pc.keys[sim::nextKey++];
+  if (key == sim::BreakKey) {
+    WriteText("^C\r\n", 4);
+    sim::EndRun(255);
+  }
+  if (key & 0x200) {
+    sim::heldScan = key & 0xFF;
+    return 0;
+  }
+  return uint8_t(key);
+}
+
+bool KeyPending() { return sim::heldScan >= 0 || sim::nextKey < pc.keys.size(); }
+
+void WriteStandardOutput(const char* text, uint16_t length) { pc.standardOutput.append(text, length); }
+
+uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }
+uint8_t VideoMode() { return pc.videoMode; }
+
+uint8_t CommandTailLength() { return uint8_t(pc.commandTail.size() > 127 ? 127 : pc.commandTail.size()); }
+uint8_t CommandTailByte(uint8_t index) { return pc.commandTail[index]; }
+uint16_t EnvironmentSize() { return uint16_t(pc.environment.size()); }
+uint8_t EnvironmentByte(uint16_t index) { return pc.environment[index]; }
+
+char* AllocateArgumentText() {
+  sim::argumentTexts.emplace_back(256);
+  return sim::argumentTexts.back().data();
+}
+
+uint16_t FileOpen(const char* name, FileHandle* handle) {
+  std::string n = sim::DosName(name);
+  sim::Log("open " + n);
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Open)) return f->error;
+  if (!sim::DirectoryExists(n)) return 3;
+  auto file = pc.files.find(n);
+  if (file == pc.files.end()) return 2;
+  if (file->second.readOnly) return 5;
+  return sim::NewHandle(n, handle);
+}
+
+uint16_t FileCreate(const char* name, FileHandle* handle) {
+  std::string n = sim::DosName(name);
+  sim::Log("create " + n);
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Create)) return f->error;
+  if (!sim::DirectoryExists(n)) return 3;
+  auto file = pc.files.find(n);
+  if (file != pc.files.end() && file->second.readOnly) return 5;
+  uint16_t error = sim::NewHandle(n, handle);
+  if (error == 0) pc.files[n].bytes.clear();
+  return error;
+}
+
+uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
+  std::string n = sim::DosName(name);
+  sim::Log("create-beside " + n);
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::CreateBeside)) return f->error;
+  if (!sim::DirectoryExists(n)) return 3;
+  auto file = pc.files.find(n);
+  if (file != pc.files.end() && file->second.readOnly) return 5;
+  size_t slash = n.find_last_of("\\:");
+  std::string temp = (slash == std::string::npos ? "" : n.substr(0, slash + 1)) + "TAVIK$$$.TMP";
+  uint16_t error = sim::NewHandle(temp, handle);
+  if (error != 0) return error;
+  pc.files[temp].bytes.clear();
+  sim::pendingTemp = temp;
+  return 0;
+}
+
+uint16_t FileReplace(const char* name) {
+  std::string n = sim::DosName(name);
+  sim::Log("replace " + n);
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Replace)) return f->error;
+  if (sim::pendingTemp.empty()) return 2;
+  pc.files[n].bytes = pc.files[sim::pendingTemp].bytes;
+  pc.files.erase(sim::pendingTemp);
+  sim::pendingTemp.clear();
+  return 0;
+}
+
+uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done) {
+  *done = 0;
+  sim::Log("read");
+  auto h = sim::handles.find(handle);
+  if (h == sim::handles.end()) return 6;
+  const std::vector<uint8_t>& bytes = pc.files[h->second.name].bytes;
+  uint32_t available = h->second.position < bytes.size() ? uint32_t(bytes.size() - h->second.position) : 0;
+  uint16_t n = available < count ? uint16_t(available) : count;
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Read)) {
+    if (!f->shortTransfer) return f->error;
+    n = n / 2;
+  }
+  for (uint16_t i = 0; i < n; i++) static_cast<uint8_t*>(buffer)[i] = bytes[h->second.position + i];
+  h->second.position += n;
+  *done = n;
+  return 0;
+}
+
+uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16_t* done) {
+  *done = 0;
+  sim::Log("write");
+  auto h = sim::handles.find(handle);
+  if (h == sim::handles.end()) return 6;
+  uint16_t n = count;
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Write)) {
+    if (!f->shortTransfer) return f->error;
+    n = count / 2;
+  }
+  std::vector<uint8_t>& bytes = pc.files[h->second.name].bytes;
+  if (bytes.size() < h->second.position + n) bytes.resize(h->second.position + n);
+  for (uint16_t i = 0; i < n; i++) bytes[h->second.position + i] = static_cast<const uint8_t*>(buffer)[i];
+  h->second.position += n;
+  *done = n;
+  return 0;
+}
+
+uint16_t FileSize(FileHandle handle, uint32_t* size) {
+  sim::Log("size");
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Size)) return f->error;
+  auto h = sim::handles.find(handle);
+  if (h == sim::handles.end()) return 6;
+  *size = uint32_t(pc.files[h->second.name].bytes.size());
+  return 0;
+}
+
+uint16_t FileClose(FileHandle handle) {
+  sim::Log("close");
+  bool known = sim::handles.erase(handle) != 0;
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Close)) return f->error;
+  return known ? 0 : 6;
+}
+
+void ProgramEnd(uint8_t status) { sim::EndRun(status); }
+
+void RunError(uint8_t code) {
+  uintptr_t where = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  char report[40];
+  snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", code,
+           unsigned(where >> 16) & 0xFFFF, unsigned(where) & 0xFFFF);
+  pc.standardOutput += report;
+  sim::EndRun(code);
+}

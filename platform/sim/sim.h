@@ -1,0 +1,88 @@
+// The simulated PC of the tests: what a test sets up before a run and
+// reads back after it.  The program itself sees only platform.h.
+#ifndef TAVIK_SIM_H
+#define TAVIK_SIM_H
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+const int Columns = 80;
+const int Rows = 25;
+
+// A key in the script: an ordinary code, or an extended key (NUL, then the
+// scan code), or a press of Ctrl-Break.
+const int BreakKey = 0x100;
+int Extended(uint8_t scan);   // the script entry for an extended key
+int F(int n);                 // F1 to F10
+int ShiftF(int n);
+int CtrlF(int n);
+int AltF(int n);
+
+enum class Op { Open, Create, CreateBeside, Replace, Read, Write, Size, Close, Any };
+
+// The n-th call (from 1) of op, counted from the start of the run, fails
+// with a DOS error; a short read or write instead moves only some bytes.
+struct Fault {
+  Op op;
+  int nth;
+  uint16_t error;
+  bool shortTransfer;
+};
+
+struct SimFile {
+  std::vector<uint8_t> bytes;
+  bool readOnly = false;
+};
+
+struct Machine {
+  // Set up before the run.
+  std::vector<uint8_t> commandTail;
+  std::vector<uint8_t> environment;
+  uint8_t ansiAnswer = 0;
+  uint8_t videoMode = 3;
+  bool egaBios = true;
+  std::vector<int> keys;
+  std::vector<Fault> faults;
+  std::map<std::string, SimFile> files;  // by upper-cased DOS name
+  std::vector<std::string> directories;  // upper-cased, without the last "\"
+  int maxOpenFiles = 15;
+
+  // Read back after the run.
+  char screen[Rows][Columns];
+  int column = 1, row = 1;
+  int beeps = 0;
+  bool snowAvoidance = false;
+  std::string standardOutput;
+  int status = -1;           // exit status; -1 when the keys ran out
+  bool keysRanOut = false;
+  int faultsHit = 0;
+  std::vector<std::string> log;  // file calls, in order
+};
+
+extern Machine pc;
+
+// A fresh PC: blank screen, cursor at the top left, no keys, an empty
+// command tail, the program at C:\UTIL\TAVIK.EXE, C:\UTIL present, no files.
+void Reset();
+void SetProgramPath(const std::string& path);
+void SetCommandTail(const std::string& tail);   // as DOS passes it
+void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, bool readOnly = false);
+bool HasFile(const std::string& name);
+std::vector<uint8_t> FileBytes(const std::string& name);
+
+// Runs the program once with the machine as set up; answers the status.
+int Run();
+// Sets the command tail and runs: Run(" -l keys").
+int Run(const std::string& tail);
+
+std::string ScreenRow(int row);          // without trailing blanks
+std::string ScreenText();                // the rows, "\n"-joined, trailing empty rows dropped
+
+}  // namespace sim
+
+#endif
