@@ -1,0 +1,69 @@
+// Small builders for the tests: configuration records laid out byte by
+// byte as the file holds them, and the sequences the driver should get.
+#ifndef TAVIK_TESTS_FIXTURES_H
+#define TAVIK_TESTS_FIXTURES_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace fixtures {
+
+typedef std::vector<uint8_t> Record;
+
+inline int ScanOf(int key) { return key <= 10 ? key + 58 : key + 73; }
+
+inline std::string DefaultText(int key) {
+  std::string s = std::to_string(ScanOf(key));
+  return "[0;" + s + ";0;" + s + ";p";
+}
+
+inline std::string CommandText(int key, const std::string& command) {
+  return "[0;" + std::to_string(ScanOf(key)) + ";\"" + command + "\";13p";
+}
+
+// Stores a text into slot `key` (1 to 40) as the program does: the length
+// byte and the characters, the rest of the slot left as it was.
+inline void Put(Record& r, int key, const std::string& text) {
+  size_t at = size_t(key - 1) * 80;
+  r[at] = uint8_t(text.size());
+  for (size_t i = 0; i < text.size() && i < 79; i++) r[at + 1 + i] = uint8_t(text[i]);
+}
+
+inline Record DefaultRecord() {
+  Record r(3200, 0);
+  for (int k = 1; k <= 40; k++) Put(r, k, DefaultText(k));
+  return r;
+}
+
+inline Record RecordWith(std::initializer_list<std::pair<int, std::string>> commands) {
+  Record r = DefaultRecord();
+  for (const auto& c : commands) Put(r, c.first, CommandText(c.first, c.second));
+  return r;
+}
+
+// What SendKeyTable writes for a record: ESC and each slot's text.
+inline std::string SequencesOf(const Record& r) {
+  std::string out;
+  for (int k = 0; k < 40; k++) {
+    uint8_t n = r[size_t(k) * 80];
+    if (n == 1 && r[size_t(k) * 80 + 1] == 0) continue;
+    out += '\x1b';
+    out.append(reinterpret_cast<const char*>(&r[size_t(k) * 80 + 1]), n > 79 ? 79 : n);
+  }
+  return out;
+}
+
+// The screen's rows 1 to n, as one "\n"-joined text.
+inline std::string Rows(int first, int last) {
+  std::string s;
+  for (int r = first; r <= last; r++) s += sim::ScreenRow(r) + "\n";
+  return s;
+}
+
+}  // namespace fixtures
+
+#endif
