@@ -124,7 +124,9 @@ bool HasFile(const std::string& name) { return pc.files.count(DosName(name)) != 
 
 std::vector<uint8_t> FileBytes(const std::string& name) { return pc.files.at(DosName(name)).bytes; }
 
-int Run() {
+namespace {
+
+void StartRun() {
   nextKey = 0;
   heldScan = -1;
   calls.clear();
@@ -134,8 +136,21 @@ int Run() {
   pc.standardOutput.clear();
   pc.status = -1;
   pc.keysRanOut = false;
+}
+
+}  // namespace
+
+int Run() {
+  StartRun();
   if (setjmp(programEnd) == 0) TavikMain();
   return pc.status;
+}
+
+bool Call(void (*body)()) {
+  StartRun();
+  if (setjmp(programEnd) != 0) return false;
+  body();
+  return true;
 }
 
 int Run(const std::string& tail) {

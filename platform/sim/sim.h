@@ -79,6 +79,10 @@ std::vector<uint8_t> FileBytes(const std::string& name);
 int Run();
 // Sets the command tail and runs: Run(" -l keys").
 int Run(const std::string& tail);
+// Runs one piece of the program, such as a single ReadLine, on the machine
+// as set up, with a fresh key script position.  Answers true when it
+// returned, false when the program ended inside it (pc.status says how).
+bool Call(void (*body)());
 
 std::string ScreenRow(int row);          // without trailing blanks
 std::string ScreenText();                // the rows, "\n"-joined, trailing empty rows dropped
