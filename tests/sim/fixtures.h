@@ -64,6 +64,19 @@ inline std::string Rows(int first, int last) {
   return s;
 }
 
+// The screen's text with every row that ran to the right edge joined to the
+// row it wrapped onto, so that a long line reads as the one line it is.
+inline std::string Unwrapped() {
+  std::string s;
+  for (int r = 1; r <= sim::Rows; r++) {
+    std::string row = sim::ScreenRow(r);
+    s += row;
+    if (row.size() < size_t(sim::Columns)) s += "\n";
+  }
+  while (s.size() >= 2 && s.compare(s.size() - 2, 2, "\n\n") == 0) s.pop_back();
+  return s;
+}
+
 }  // namespace fixtures
 
 #endif

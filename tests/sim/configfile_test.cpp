@@ -1,0 +1,203 @@
+// The configuration file: its name, the open/create/read rules by command,
+// damaged and odd-sized files, run-time errors and the safe save.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "fixtures.h"
+
+namespace {
+
+using fixtures::Record;
+
+const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
+
+// The name OpenConfigFile settles on, as the load command reports it.
+std::string ResolvedName(const std::string& tail) {
+  sim::Reset();
+  sim::Run(tail);
+  std::string text = fixtures::Unwrapped();
+  const std::string head = "\nUnable to open file ";
+  if (text.compare(0, head.size(), head) != 0) return "?" + text;
+  return text.substr(head.size(), text.size() - head.size() - 1);
+}
+
+TEST(ConfigFileName, FromTheSecondArgumentOrBesideTheProgram) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" -l", DefaultName},         {" -l keys", "keys.cfg"},   {" -l keys.dat", "keys.dat"},
+      {" -l keys.", "keys."},       {" -l ..\\keys", "..\\keys"}, {" -l -q", DefaultName},
+      {" -l /Q", DefaultName},      {" -l q", "q.cfg"},          {" -l -q keys", DefaultName},
+      {" -l Keys x", "Keys.cfg"},   {" -l \"my keys\"", "my keys.cfg"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ResolvedName(c.first), c.second) << c.first;
+}
+
+// Names are never cut: a cut name could open, or overwrite, another file.
+TEST(ConfigFileName, LongNamesAreKeptWhole) {
+  for (size_t n : {36, 37, 39, 40, 41, 60}) {
+    std::string name(n, 'n');
+    EXPECT_EQ(ResolvedName(" -l " + name), name + ".cfg") << n;
+  }
+  std::string dotted = std::string(45, 'n') + ".key";
+  EXPECT_EQ(ResolvedName(" -l " + dotted), dotted);
+}
+
+TEST(ConfigFileName, LongDefaultNameIsKeptWhole) {
+  sim::Reset();
+  std::string dir = "C:\\" + std::string(50, 'D');
+  sim::SetProgramPath(dir + "\\TAVIK.EXE");
+  sim::Run(" -d");
+  EXPECT_EQ(fixtures::Unwrapped(), "Unable to open file " + dir + "\\TAVIK.CFG\n");
+}
+
+struct OpenCase {
+  const char* tail;
+  int fileState;         // 0 missing, 1 empty, 2 holding a record
+  bool reportsUnable;
+  bool fileExistsAfter;
+};
+
+// The open rules as the user meets them: by the whole first argument and
+// the state of the file.  The editor and initialize cases leave at once
+// (X at the key prompt).
+TEST(OpenConfigFile, RulesByCommandAndFile) {
+  const OpenCase cases[] = {
+      {" -l", 0, true, false},  {" -d", 0, true, false},  {" -c", 0, false, true},
+      {" /CX", 0, true, false}, {" /IX", 0, true, false}, {" -lx", 0, true, false},
+      {" -l", 1, false, true},  {" -d", 1, false, true},  {" -c", 1, false, true},
+      {" -l", 2, false, true},  {" -d", 2, false, true},  {" -c", 2, false, true},
+  };
+  for (const OpenCase& c : cases) {
+    sim::Reset();
+    if (c.fileState == 1) sim::AddFile(DefaultName, {});
+    if (c.fileState == 2) sim::AddFile(DefaultName, fixtures::RecordWith({{2, "dir"}}));
+    Record before = c.fileState ? sim::FileBytes(DefaultName) : Record();
+    sim::pc.keys = {'X'};
+    int status = sim::Run(c.tail);
+    std::string where = std::string(c.tail) + " file " + std::to_string(c.fileState);
+    EXPECT_EQ(status, 0) << where;
+    bool unable = sim::ScreenText().find(std::string("Unable to open file ") + DefaultName) != std::string::npos;
+    EXPECT_EQ(unable, c.reportsUnable) << where;
+    EXPECT_EQ(sim::HasFile(DefaultName), c.fileExistsAfter) << where;
+    if (sim::HasFile(DefaultName)) EXPECT_EQ(sim::FileBytes(DefaultName), before) << where;
+    if (unable) EXPECT_EQ(sim::pc.standardOutput, "") << where;
+  }
+}
+
+TEST(OpenConfigFile, WhatLoadSendsByFileState) {
+  Record withF1 = fixtures::RecordWith({{1, "cls"}});
+  std::string defaults = fixtures::SequencesOf(fixtures::DefaultRecord());
+  sim::Reset();
+  sim::AddFile(DefaultName, {});
+  sim::Run(" -l");
+  EXPECT_EQ(sim::pc.standardOutput, defaults);
+  sim::Reset();
+  sim::AddFile(DefaultName, withF1);
+  sim::Run(" -l");
+  EXPECT_EQ(sim::pc.standardOutput.substr(0, 16), "\x1b[0;59;\"cls\";13p");
+  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(withF1));
+  // Only the first 3200 bytes count.
+  sim::Reset();
+  Record longer = withF1;
+  longer.resize(4000, 'Z');
+  sim::AddFile(DefaultName, longer);
+  sim::Run(" -l");
+  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(withF1));
+}
+
+// A record shorter than 3200 bytes stops load, display and configure with
+// run-time error 100 before anything is sent; initialize does not read it.
+TEST(OpenConfigFile, ShortFileIsRuntimeError100) {
+  const std::regex report("Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  for (size_t size : {1, 80, 3199}) {
+    for (const char* tail : {" -l", " -d", " -c"}) {
+      sim::Reset();
+      sim::AddFile(DefaultName, Record(size, 'a'));
+      sim::pc.keys = {'X'};
+      EXPECT_EQ(sim::Run(tail), 100) << tail << size;
+      EXPECT_TRUE(std::regex_match(sim::pc.standardOutput, report)) << sim::pc.standardOutput;
+      EXPECT_EQ(sim::FileBytes(DefaultName), Record(size, 'a'));
+    }
+  }
+  sim::Reset();
+  sim::AddFile(DefaultName, Record(10, 'a'));
+  sim::pc.keys = {'y', 'n'};
+  EXPECT_EQ(sim::Run(" -i"), 0);
+  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::DefaultRecord());
+}
+
+TEST(OpenConfigFile, ReadOnlyFile) {
+  for (const char* tail : {" -l", " -d"}) {
+    sim::Reset();
+    sim::AddFile(DefaultName, fixtures::DefaultRecord(), true);
+    EXPECT_EQ(sim::Run(tail), 0);
+    EXPECT_NE(sim::ScreenText().find(std::string("Unable to open file ") + DefaultName), std::string::npos);
+  }
+  sim::Reset();
+  sim::AddFile(DefaultName, fixtures::DefaultRecord(), true);
+  EXPECT_EQ(sim::Run(" -c"), 5);
+  EXPECT_EQ(sim::pc.standardOutput.substr(0, 18), "Runtime error 005 ");
+  // Initialize treats it as missing and then fails to write it.
+  sim::Reset();
+  sim::AddFile(DefaultName, fixtures::RecordWith({{5, "ver"}}), true);
+  sim::pc.keys = {'n'};
+  EXPECT_EQ(sim::Run(" -i"), 5);
+  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::RecordWith({{5, "ver"}}));
+}
+
+TEST(OpenConfigFile, CreateFailureUnderCIsARuntimeError) {
+  sim::Reset();
+  EXPECT_EQ(sim::Run(" -c C:\\NODIR\\keys"), 3);
+  EXPECT_EQ(sim::pc.standardOutput.substr(0, 18), "Runtime error 003 ");
+}
+
+struct SaveFault {
+  sim::Op op;
+  int nth;
+  uint16_t error;
+  bool shortTransfer;
+  int status;
+};
+
+// A save that fails anywhere leaves the old file byte for byte as it was,
+// and no temporary file behind; the report and status are the failing
+// call's.  Initialize is the shortest way to a save: "y" to go on, "n" to
+// the editor, so the default table is written over the old record.
+TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
+  const SaveFault faults[] = {
+      {sim::Op::CreateBeside, 1, 3, false, 3}, {sim::Op::CreateBeside, 1, 4, false, 4},
+      {sim::Op::CreateBeside, 1, 5, false, 5}, {sim::Op::CreateBeside, 1, 152, false, 152},
+      {sim::Op::Write, 1, 0, true, 101},       {sim::Op::Write, 1, 5, false, 5},
+      {sim::Op::Write, 1, 157, false, 157},    {sim::Op::Close, 2, 5, false, 5},
+      {sim::Op::Close, 1, 6, false, 6},        {sim::Op::Replace, 1, 5, false, 5},
+  };
+  Record old = fixtures::RecordWith({{2, "dir /w"}, {40, "exit"}});
+  for (const SaveFault& f : faults) {
+    sim::Reset();
+    sim::AddFile(DefaultName, old);
+    sim::pc.keys = {'y', 'n'};
+    sim::pc.faults = {{f.op, f.nth, f.error, f.shortTransfer}};
+    int status = sim::Run(" -i");
+    char want[32];
+    snprintf(want, sizeof want, "Runtime error %03d at ", f.status);
+    EXPECT_EQ(status, f.status) << int(f.op) << " " << f.error;
+    EXPECT_EQ(sim::pc.standardOutput.substr(0, 21), want);
+    EXPECT_EQ(sim::pc.faultsHit, 1);
+    EXPECT_EQ(sim::FileBytes(DefaultName), old);
+    EXPECT_EQ(sim::pc.files.size(), 1u) << "a temporary file was left";
+    EXPECT_EQ(sim::ScreenText().find("initialized"), std::string::npos);
+  }
+}
+
+TEST(SafeSave, ASaveReplacesTheFileWhole) {
+  sim::Reset();
+  Record old = fixtures::RecordWith({{2, "dir /w"}});
+  old.resize(5000, 'q');
+  sim::AddFile(DefaultName, old);
+  sim::pc.keys = {'y', 'n'};
+  EXPECT_EQ(sim::Run(" -i"), 0);
+  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::DefaultRecord());
+  EXPECT_EQ(sim::pc.files.size(), 1u);
+}
+
+}  // namespace

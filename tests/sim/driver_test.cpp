@@ -1,0 +1,97 @@
+// Sending definitions: the reset and load commands, byte for byte.
+#include <gtest/gtest.h>
+
+#include "fixtures.h"
+
+namespace {
+
+using fixtures::Record;
+
+const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
+
+TEST(Reset, SendsTheFortyDefaultsAndSaysSo) {
+  sim::Reset();
+  sim::AddFile(DefaultName, fixtures::RecordWith({{1, "cls"}}));   // never read
+  EXPECT_EQ(sim::Run(" -r keys"), 0);
+  std::string out = sim::pc.standardOutput;
+  EXPECT_EQ(out, fixtures::SequencesOf(fixtures::DefaultRecord()));
+  EXPECT_EQ(out.substr(0, 13), "\x1b[0;59;0;59;p");
+  EXPECT_EQ(out.substr(out.size() - 15), "\x1b[0;113;0;113;p");
+  EXPECT_EQ(sim::ScreenText(), "\nFunction keys reset\n");
+  EXPECT_TRUE(sim::pc.log.empty());
+}
+
+TEST(Reset, MessageOnlyForExactlyRAndNotQuiet) {
+  const std::pair<const char*, bool> cases[] = {
+      {" /r", true}, {" -R", true}, {" /RX", false}, {" XR", false}, {" -r -q", false}, {" -r k /Q", false},
+  };
+  for (const auto& c : cases) {
+    sim::Reset();
+    sim::Run(c.first);
+    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(fixtures::DefaultRecord())) << c.first;
+    EXPECT_EQ(sim::ScreenText(), c.second ? "\nFunction keys reset\n" : "") << c.first;
+    EXPECT_EQ(sim::pc.row, c.second ? 3 : 2) << c.first;
+  }
+}
+
+TEST(Load, SendsTheFileAndNamesIt) {
+  Record r = fixtures::RecordWith({{1, "cls"}, {27, "dir /p"}});
+  const std::pair<const char*, const char*> cases[] = {
+      {" -l", "C:\\UTIL\\TAVIK.CFG"}, {" -l keys", "keys.cfg"}, {" -LOAD keys.cfg", "keys.cfg"},
+  };
+  for (const auto& c : cases) {
+    sim::Reset();
+    sim::AddFile(c.second, r);
+    EXPECT_EQ(sim::Run(c.first), 0);
+    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r)) << c.first;
+    EXPECT_EQ(sim::ScreenText(), std::string("\nFunction keys set via ") + c.second + "\n");
+  }
+  sim::Reset();
+  sim::AddFile("keys.cfg", r);
+  sim::Run(" -l keys -q");
+  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r));
+  EXPECT_EQ(sim::ScreenText(), "");
+  EXPECT_EQ(sim::pc.row, 2);
+}
+
+TEST(Load, MissingFileSendsNothing) {
+  sim::Reset();
+  EXPECT_EQ(sim::Run(" -l keys"), 0);
+  EXPECT_EQ(sim::pc.standardOutput, "");
+  EXPECT_EQ(sim::ScreenText(), "\nUnable to open file keys.cfg\n");
+  EXPECT_FALSE(sim::HasFile("keys.cfg"));
+}
+
+// A "$" is part of a command: the whole definition is sent and the next
+// key's sequence follows intact.
+TEST(Load, DollarSignInACommandIsSentWhole) {
+  Record r = fixtures::RecordWith({{2, "prompt $p$g"}, {3, "echo $$"}});
+  sim::Reset();
+  sim::AddFile(DefaultName, r);
+  sim::Run(" -l");
+  const std::string& out = sim::pc.standardOutput;
+  EXPECT_NE(out.find("\x1b[0;60;\"prompt $p$g\";13p\x1b[0;61;\"echo $$\";13p\x1b[0;62;0;62;p"), std::string::npos);
+  EXPECT_EQ(out, fixtures::SequencesOf(r));
+}
+
+// Slots that only a file can hold: exactly one NUL is skipped, an empty one
+// is ESC alone, one starting with NUL but longer is sent, and a length byte
+// above 79 is kept within the slot's 79 positions.
+TEST(Load, OddSlotsFromAFile) {
+  Record r = fixtures::DefaultRecord();
+  r[0] = 1; r[1] = 0;                     // F1: no definition
+  r[80] = 0;                              // F2: empty text
+  r[160] = 3; r[161] = 0; r[162] = 'a';   // F3: NUL, a, and what follows
+  r[240] = 200;                           // F4: damaged length
+  for (int i = 1; i < 80; i++) r[240 + i] = uint8_t('0' + i % 10);
+  r[3120] = 255;                          // Alt F10: damaged, the record's last slot
+  sim::Reset();
+  sim::AddFile(DefaultName, r);
+  EXPECT_EQ(sim::Run(" -l"), 0);
+  std::string f4(reinterpret_cast<const char*>(&r[241]), 79);
+  std::string want = "\x1b" + std::string("\x1b\0a;", 4) + "\x1b" + f4;
+  EXPECT_EQ(sim::pc.standardOutput.substr(0, want.size()), want);
+  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r));
+}
+
+}  // namespace
