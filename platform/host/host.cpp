@@ -173,11 +173,6 @@ uint16_t DosError(int e, bool creating) {
   }
 }
 
-bool IsRegularOrMissing(const char* name) {
-  struct stat st;
-  return stat(name, &st) != 0 || S_ISREG(st.st_mode);
-}
-
 // Where a name points, through any chain of symbolic links, so that saving
 // writes the file a link names and leaves the link itself in place.
 bool ResolveLinks(const char* name, char* out) {
@@ -324,10 +319,13 @@ uint16_t FileOpen(const char* name, FileHandle* handle) {
   return 0;
 }
 
+// Only a missing file is created: one that exists but could not be opened
+// is refused as DOS refuses a read-only one, never emptied.
 uint16_t FileCreate(const char* name, FileHandle* handle) {
-  if (!IsRegularOrMissing(name)) return 5;
-  int fd = open(name, O_RDWR | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-  if (fd < 0) return DosError(errno, true);
+  char target[PATH_MAX + 1];
+  if (!ResolveLinks(name, target)) return DosError(errno, true);
+  int fd = open(target, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 5 : DosError(errno, true);
   *handle = FileHandle(fd);
   return 0;
 }

@@ -147,3 +147,23 @@ TEST_F(HostTest, ControlBytesFromAFileAreShownAsGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file that exists but cannot be opened is never emptied by -c; run as an
+// ordinary user, whom the mode bits stop (root they do not).
+TEST_F(HostTest, UnreadableFileIsNotEmptiedByConfigure) {
+  if (geteuid() != 0 || system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "needs root and setpriv";
+  std::string file = dir + "/keys.cfg";
+  Write("keys.cfg", "precious");
+  ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+  Result r = Run({"--reuid=65534", "--regid=65534", "--clear-groups", TAVIK_BINARY, "-c", "keys"},
+                 "/usr/bin/setpriv");
+  EXPECT_EQ(r.status, 5);
+  EXPECT_EQ(r.out.rfind("Runtime error 005 at ", 0), 0u) << r.out;
+  EXPECT_EQ(Slurp(file), "precious");
+}
+
+}  // namespace
