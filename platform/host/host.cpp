@@ -230,7 +230,7 @@ void PlatformStart() {
   PlainScreen = Screen.fd < 0;
   if (PlainScreen) Screen.fd = 2;
   ReadWindowSize();
-  HostKeyboardStart(PlainScreen ? 0 : Screen.fd);
+  HostKeyboardStart(PlainScreen ? -1 : Screen.fd);
 }
 
 void WriteText(const char* text, uint16_t length) {
@@ -414,6 +414,8 @@ uint16_t FileClose(FileHandle handle) {
   if (close(handle) != 0 && errno != EINTR) return DosError(errno, true);
   return 0;
 }
+
+void HostRemoveTemporary() { RemovePendingTemp(); }
 
 void ProgramEnd(uint8_t status) {
   HostFlushScreen();

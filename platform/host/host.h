@@ -1,15 +1,20 @@
-// What the host backend's two files share: the terminal's keyboard and the
-// PC code page, beside the screen and files of host.cpp.
+// What the host backend's files share: the terminal's keyboard and the PC
+// code page, beside the screen and files of host.cpp.
 #ifndef TAVIK_HOST_H
 #define TAVIK_HOST_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-// The keyboard on the terminal fd (0: none), raw only while keys are read.
+// The keyboard on the terminal fd, or on standard input when fd is -1
+// (no terminal); raw only while keys are read.  Also sets up the signals
+// that end the program, so that the terminal is given back on them.
 void HostKeyboardStart(int terminalFd);
 void HostKeyboardStop();     // gives the terminal back as it was
 void HostFlushScreen();      // before a wait for a key, and at the end
+
+// Removes a save's temporary file still pending; safe in a signal handler.
+void HostRemoveTemporary();
 
 // A byte of code page 437 as UTF-8 (1 to 3 bytes); answers the count.
 size_t Cp437ToUtf8(uint8_t c, char* out);

@@ -1,123 +1,173 @@
-// The host terminal's keyboard: raw mode while keys are read, and what the
+// The host terminal's keyboard: raw mode while keys are read, what the
 // terminal sends turned into the PC's keys (an extended key as NUL, then
-// its scan code).
+// its scan code), Ctrl-C as the break, and the terminal given back on
+// every way out, the signals that end the program included.
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
+#include "platform/host/keydecode.h"
 #include "platform/platform.h"
 
 namespace {
 
-// Code page 437 as Unicode: the PC's glyphs for the control codes, the
-// accented letters, box drawing and the rest.
-const uint16_t Cp437[256] = {
-    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
-    0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
-    0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
-    0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
-    0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,
-    0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,
-    0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,
-    0x0038, 0x0039, 0x003A, 0x003B, 0x003C, 0x003D, 0x003E, 0x003F,
-    0x0040, 0x0041, 0x0042, 0x0043, 0x0044, 0x0045, 0x0046, 0x0047,
-    0x0048, 0x0049, 0x004A, 0x004B, 0x004C, 0x004D, 0x004E, 0x004F,
-    0x0050, 0x0051, 0x0052, 0x0053, 0x0054, 0x0055, 0x0056, 0x0057,
-    0x0058, 0x0059, 0x005A, 0x005B, 0x005C, 0x005D, 0x005E, 0x005F,
-    0x0060, 0x0061, 0x0062, 0x0063, 0x0064, 0x0065, 0x0066, 0x0067,
-    0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,
-    0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,
-    0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
+// How long the bytes of one key may take to come in after an Esc: beyond
+// it an Esc is the Esc key itself.
+const int EscapeWaitMs = 100;
 
-int TerminalFd;
-bool RawMode;
-struct termios Saved;
+int KeyFd = 0;                      // the terminal, or standard input
+KeyTerminal Terminal = XtermKeys;
+struct termios Saved;               // the terminal as it was
+struct termios Raw;
+volatile sig_atomic_t RawMode;
 
-int HeldScan = -1;
+uint8_t Input[64];                  // bytes read and not yet decoded
+size_t InputUsed;
+bool InputEnded;
+int HeldScan = -1;                  // an extended key's scan code, read next
 
 void EnterRawMode() {
-  if (RawMode || TerminalFd <= 0) return;
-  if (tcgetattr(TerminalFd, &Saved) != 0) return;
-  struct termios raw = Saved;
-  raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
-  raw.c_lflag &= ~tcflag_t(ICANON | ECHO | IEXTEN);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(TerminalFd, TCSAFLUSH, &raw) == 0) RawMode = true;
+  if (RawMode) return;
+  if (tcgetattr(KeyFd, &Saved) != 0) return;   // not a terminal
+  Raw = Saved;
+  Raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+  Raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);   // Ctrl-C comes as a byte
+  Raw.c_cc[VMIN] = 1;
+  Raw.c_cc[VTIME] = 0;
+  RawMode = 1;   // before the change, so that a signal meanwhile undoes it
+  if (tcsetattr(KeyFd, TCSANOW, &Raw) != 0) RawMode = 0;
 }
 
-uint8_t ReadByte() {
-  for (;;) {
-    unsigned char c;
-    ssize_t n = read(TerminalFd, &c, 1);
-    if (n == 1) return c;
-    if (n < 0 && errno == EINTR) continue;
-    ProgramEnd(255);   // the terminal is gone
+// Async-signal-safe: the signal handlers call it too.  Key bytes not yet
+// read are dropped, so that no half of a key reaches the shell.
+void GiveTerminalBack() {
+  if (!RawMode) return;
+  tcsetattr(KeyFd, TCSAFLUSH, &Saved);
+  RawMode = 0;
+}
+
+// ---- Signals.
+
+// A signal that ends the program (from outside, or a crash): the terminal
+// is given back and the temporary file of a save removed, then the signal
+// takes its default course, so that whoever waits sees how it ended.
+void OnEndingSignal(int sig) {
+  GiveTerminalBack();
+  HostRemoveTemporary();
+  raise(sig);   // the handler was reset on entry and the signal not blocked
+}
+
+// Stopped from outside: the terminal goes back while stopped, raw again
+// after the continue.
+void OnStopSignal(int) {
+  int saved = errno;
+  bool wasRaw = RawMode;
+  GiveTerminalBack();
+  raise(SIGSTOP);
+  if (wasRaw && tcsetattr(KeyFd, TCSANOW, &Raw) == 0) RawMode = 1;
+  errno = saved;
+}
+
+void Catch(int sig, void (*handler)(int), int flags) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;   // nohup and kin
+  struct sigaction sa = {};
+  sa.sa_handler = handler;
+  sa.sa_flags = flags;
+  sigemptyset(&sa.sa_mask);
+  sigaction(sig, &sa, nullptr);
+}
+
+void CatchSignals() {
+  static const int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
+                               SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+  for (int sig : Ending) Catch(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  Catch(SIGTSTP, OnStopSignal, SA_RESTART);
+}
+
+// ---- Reading and decoding.
+
+// Waits up to ms (-1: as long as it takes) for more bytes; false when none
+// came in that time or the input has ended.
+bool ReadMore(int ms) {
+  if (InputEnded || InputUsed == sizeof Input) return false;
+  struct pollfd p = {KeyFd, POLLIN, 0};
+  int ready;
+  do ready = poll(&p, 1, ms);
+  while (ready < 0 && errno == EINTR);
+  if (ready == 0) return false;
+  ssize_t n;
+  do n = read(KeyFd, Input + InputUsed, sizeof Input - InputUsed);
+  while (n < 0 && errno == EINTR);
+  if (n <= 0) {   // the terminal hung up, or standard input is at its end
+    InputEnded = true;
+    return false;
   }
+  InputUsed += size_t(n);
+  return true;
+}
+
+void Consume(size_t n) {
+  for (size_t i = n; i < InputUsed; i++) Input[i - n] = Input[i];
+  InputUsed -= n;
+}
+
+// The next key as the decoder gives it, waiting for it; at the end of the
+// input the program ends as a break would, so that nothing waits for ever.
+DecodedKey NextKey() {
+  if (InputUsed == 0 && !ReadMore(-1)) ProgramEnd(255);
+  DecodedKey k = DecodeKey(Input, InputUsed, Terminal, InputEnded);
+  while (k.length == 0) {
+    bool more = ReadMore(EscapeWaitMs);
+    k = DecodeKey(Input, InputUsed, Terminal, !more);
+  }
+  Consume(k.length);
+  return k;
+}
+
+// The terminal's interrupt key is the break of the PC's Ctrl-Break.
+[[noreturn]] void Break() {
+  WriteText("^C\r\n", 4);
+  ProgramEnd(255);
 }
 
 }  // namespace
 
-size_t Cp437ToUtf8(uint8_t c, char* out) {
-  uint32_t u = Cp437[c];
-  if (u < 0x80) { out[0] = char(u); return 1; }
-  if (u < 0x800) {
-    out[0] = char(0xC0 | (u >> 6));
-    out[1] = char(0x80 | (u & 0x3F));
-    return 2;
-  }
-  out[0] = char(0xE0 | (u >> 12));
-  out[1] = char(0x80 | ((u >> 6) & 0x3F));
-  out[2] = char(0x80 | (u & 0x3F));
-  return 3;
+void HostKeyboardStart(int terminalFd) {
+  KeyFd = terminalFd >= 0 ? terminalFd : 0;
+  Terminal = KeyTerminalOfType(getenv("TERM"));
+  CatchSignals();
 }
 
-uint8_t Cp437FromUnicode(uint32_t u) {
-  for (int c = 128; c < 256; c++)
-    if (Cp437[c] == u) return uint8_t(c);
-  return 0;
-}
-
-void HostKeyboardStart(int terminalFd) { TerminalFd = terminalFd; }
-
-void HostKeyboardStop() {
-  if (RawMode) tcsetattr(TerminalFd, TCSAFLUSH, &Saved);
-  RawMode = false;
-}
+void HostKeyboardStop() { GiveTerminalBack(); }
 
 uint8_t ReadKey() {
-  HostFlushScreen();
   if (HeldScan >= 0) {
+    HostFlushScreen();
     uint8_t scan = uint8_t(HeldScan);
     HeldScan = -1;
     return scan;
   }
-  EnterRawMode();
-  return ReadByte();
+  EnterRawMode();   // before the prompt shows, so that no key typed after it is echoed
+  HostFlushScreen();
+  for (;;) {
+    DecodedKey k = NextKey();
+    if (k.code == 3) Break();
+    if (k.code != 0) return k.code;
+    if (k.scan != 0) {
+      HeldScan = k.scan;
+      return 0;
+    }
+  }
 }
 
 bool KeyPending() {
-  if (HeldScan >= 0) return true;
-  if (TerminalFd <= 0) return false;
-  struct pollfd p = {TerminalFd, POLLIN, 0};
+  if (HeldScan >= 0 || InputUsed > 0) return true;
+  if (InputEnded) return false;
+  struct pollfd p = {KeyFd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
 }
