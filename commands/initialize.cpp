@@ -2,6 +2,7 @@
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "keys/configfile.h"
+#include "keys/keytable.h"
 #include "tavik/tavik.h"
 
 // Starts a file afresh from the default table: into the key editor, or
@@ -25,6 +26,9 @@ void InitializeFile() {
     ConfigureKeys();
     return;
   }
+  // A first argument such as /IX has read the file's record into the
+  // table; what is written must still be the default table.
+  BuildDefaultTable();
   WriteConfigFile();
   WriteLineEnd();
   WriteChars(ConfigFileName);
