@@ -61,10 +61,17 @@ void ResetConfigFile() {
 void OpenConfigFile() {
   ResolveConfigFileName();
   CloseConfigFile();
-  FileOpened = FileOpen(NulEnded(ConfigFileName), &ConfigFile) == 0;
+  uint16_t openError = FileOpen(NulEnded(ConfigFileName), &ConfigFile);
+  FileOpened = openError == 0;
   ConfigFileIsOpen = FileOpened;
   ArgText option = UpperCase(ArgStr(1));
   if (!FileOpened) {
+    // Create and initialize go on only where no file is there: one that is
+    // there but cannot be opened (read-only, no handle free, drive not
+    // ready) would be emptied by the create, or replaced by initialize
+    // without its question.  The stop is the error the create would meet.
+    bool missing = openError == 2;
+    if (!missing && (Equals(option, "/C") || Equals(option, "/I"))) Check(openError);
     if (Equals(option, "/C")) {
       Check(FileCreate(NulEnded(ConfigFileName), &ConfigFile));
       ConfigFileIsOpen = true;

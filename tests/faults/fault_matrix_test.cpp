@@ -1,0 +1,246 @@
+// Every file call of every command made to fail in turn, with each DOS
+// error the program can meet (path not found, too many open files, access
+// denied, the critical errors 150-162) and, for reads and writes, a short
+// transfer.  Whatever fails, the program stops with the failing call's
+// report and status or goes on as it should, and the configuration file
+// is afterwards either the old one byte for byte or, when the failure came
+// after the save was complete, the saved one: never anything between, and
+// no temporary file is left.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "tests/sim/fixtures.h"
+
+namespace {
+
+using fixtures::Record;
+
+const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
+const char* const OtherName = "new.cfg";   // beside the current directory, as typed
+
+struct Scenario {
+  const char* name;
+  const char* tail;
+  const char* file;      // the configuration file the command works on
+  bool fileThere;        // else missing before the run
+  std::vector<int> keys;
+};
+
+int Key(int scan) { return sim::Extended(uint8_t(scan)); }
+
+std::vector<Scenario> Scenarios() {
+  int f2 = sim::F(2);
+  return {
+      {"load", " -l", DefaultName, true, {}},
+      {"load quietly", " -l -q", DefaultName, true, {}},
+      {"display", " /d", DefaultName, true, {}},
+      {"configure, save, set", " -c", DefaultName, true, {f2, 'd', 'i', 'r', 13, 'X', 'y', 'y'}},
+      {"configure, no change", " -c", DefaultName, true, {Key(0x48), 'X'}},
+      {"configure a missing file", " -c new", OtherName, false, {f2, 'x', 13, 'X', 'y', 'n'}},
+      {"initialize", " -i", DefaultName, true, {'y', 'n'}},
+      {"initialize a missing file", " -i new", OtherName, false, {'n'}},
+      {"initialize, configure, save, set", " -i", DefaultName, true, {'y', 'y', f2, 'x', 13, 'X', 'y', 'y'}},
+  };
+}
+
+const Record& OldRecord() {
+  static const Record old = fixtures::RecordWith({{2, "dir /w"}, {15, "cls"}, {40, "exit"}});
+  return old;
+}
+
+struct Outcome {
+  int status;
+  bool exists;
+  Record bytes;
+  std::string out;
+  std::string screen;
+  std::vector<std::string> log;
+  size_t files;
+  int faultsHit;
+};
+
+Outcome RunScenario(const Scenario& s, const std::vector<sim::Fault>& faults) {
+  sim::Reset();
+  if (s.fileThere) sim::AddFile(s.file, OldRecord());
+  sim::pc.keys = s.keys;
+  sim::pc.faults = faults;
+  Outcome o;
+  o.status = sim::Run(s.tail);
+  o.exists = sim::HasFile(s.file);
+  if (o.exists) o.bytes = sim::FileBytes(s.file);
+  o.out = sim::pc.standardOutput;
+  o.screen = sim::ScreenText();
+  o.log = sim::pc.log;
+  o.files = sim::pc.files.size();
+  o.faultsHit = sim::pc.faultsHit;
+  return o;
+}
+
+// The op of a logged call, as the log names it.
+sim::Op OpOf(const std::string& entry) {
+  std::string word = entry.substr(0, entry.find(' '));
+  if (word == "open") return sim::Op::Open;
+  if (word == "create") return sim::Op::Create;
+  if (word == "create-beside") return sim::Op::CreateBeside;
+  if (word == "replace") return sim::Op::Replace;
+  if (word == "read") return sim::Op::Read;
+  if (word == "write") return sim::Op::Write;
+  if (word == "size") return sim::Op::Size;
+  return sim::Op::Close;
+}
+
+bool StopsTheProgram(sim::Op op) {
+  return op != sim::Op::Open && op != sim::Op::Size;
+}
+
+std::string Report(int code) {
+  char text[32];
+  snprintf(text, sizeof text, "Runtime error %03d at ", code);
+  return text;
+}
+
+// The report, once, at the very end of standard output.
+bool EndsWithReport(const std::string& out, int code) {
+  static const std::regex tail("Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$");
+  size_t at = out.find("Runtime error ");
+  return at != std::string::npos && out.compare(at, 21, Report(code)) == 0 &&
+         out.find("Runtime error ", at + 1) == std::string::npos && std::regex_search(out, tail);
+}
+
+const std::vector<uint16_t>& DosErrors() {
+  static std::vector<uint16_t> errors = [] {
+    std::vector<uint16_t> e = {3, 4, 5};
+    for (uint16_t c = 150; c <= 162; c++) e.push_back(c);
+    return e;
+  }();
+  return errors;
+}
+
+// Each check of one injected fault: a failure is reported and remembered,
+// so that the test can say how many faults were survived.
+struct Checks {
+  bool ok = true;
+  void Expect(bool condition, const std::string& what) {
+    if (condition) return;
+    ok = false;
+    ADD_FAILURE() << what;
+  }
+};
+
+class FaultMatrix : public testing::TestWithParam<size_t> {};
+
+// What the file may hold after a failure at call n: before the save's
+// replace, what was there (or, where the command created it, an empty
+// file); from the replace on, what the clean run saved.
+void ExpectFileIntact(Checks& c, const Scenario& s, const Outcome& clean, const Outcome& got, size_t n,
+                      size_t replaceAt, bool stopped) {
+  bool beforeSave = n <= replaceAt;   // a failed replace leaves the old file
+  if (got.exists) {
+    bool isOld = s.fileThere && got.bytes == OldRecord();
+    bool isCreated = !s.fileThere && got.bytes.empty();
+    bool isSaved = clean.exists && got.bytes == clean.bytes;
+    if (stopped && beforeSave) c.Expect(isOld || isCreated, "file changed before the save");
+    else if (stopped) c.Expect(isSaved, "file not the saved one");
+    else c.Expect(isOld || isCreated || isSaved, "file neither old nor saved");
+  } else {
+    c.Expect(!s.fileThere, "file lost");
+  }
+  c.Expect(got.files == size_t(got.exists ? 1 : 0), "a temporary file was left");
+}
+
+TEST_P(FaultMatrix, EveryCallFailsInTurn) {
+  const Scenario s = Scenarios()[GetParam()];
+  Outcome clean = RunScenario(s, {});
+  ASSERT_EQ(clean.status, 0) << clean.screen << clean.out;
+  size_t replaceAt = clean.log.size() + 1;
+  for (size_t i = 0; i < clean.log.size(); i++)
+    if (OpOf(clean.log[i]) == sim::Op::Replace) replaceAt = i + 1;
+
+  int injected = 0, survived = 0;
+  for (size_t n = 1; n <= clean.log.size(); n++) {
+    sim::Op op = OpOf(clean.log[n - 1]);
+    std::vector<sim::Fault> faults;
+    for (uint16_t e : DosErrors()) faults.push_back({sim::Op::Any, int(n), e, false});
+    if (op == sim::Op::Read || op == sim::Op::Write) {
+      int nth = 0;
+      for (size_t i = 0; i < n; i++) nth += OpOf(clean.log[i]) == op;
+      faults.push_back({op, nth, 0, true});
+    }
+    for (const sim::Fault& f : faults) {
+      SCOPED_TRACE(s.name + (": call " + std::to_string(n) + " " + clean.log[n - 1] + ", error " +
+                             std::to_string(f.error) + (f.shortTransfer ? " (short)" : "")));
+      injected++;
+      Outcome got = RunScenario(s, {f});
+      Checks c;
+      c.Expect(got.faultsHit == 1, "the fault was not met");
+      std::string tail = s.tail;
+      bool createOrInitialize = tail.find("-c") != std::string::npos || tail.find("-i") != std::string::npos;
+      int code = f.shortTransfer ? (op == sim::Op::Read ? 100 : 101) : f.error;
+      bool stopped = StopsTheProgram(op) || (op == sim::Op::Open && createOrInitialize);
+      if (stopped) {
+        c.Expect(got.status == code, "status " + std::to_string(got.status));
+        c.Expect(EndsWithReport(got.out, code), "report: " + got.out);
+        if (n <= replaceAt) c.Expect(got.screen.find("Keys saved to") == std::string::npos, "said saved");
+        c.Expect(got.screen.find("initialized") == std::string::npos, "said initialized");
+      } else if (op == sim::Op::Size) {
+        // The size is only a hint; the read that follows tells.
+        c.Expect(got.status == clean.status && got.out == clean.out && got.screen == clean.screen,
+                 "a failed size changed the run");
+      } else {
+        c.Expect(got.status == 0, "status " + std::to_string(got.status));
+        c.Expect(got.out.find("Runtime error") == std::string::npos, "report: " + got.out);
+        c.Expect(got.screen.find("Unable to open file ") != std::string::npos, "screen: " + got.screen);
+      }
+      ExpectFileIntact(c, s, clean, got, n, replaceAt, stopped);
+      survived += c.ok;
+    }
+  }
+  printf("%s: %d faults injected, %d survived\n", s.name, injected, survived);
+  RecordProperty("injected", injected);
+  RecordProperty("survived", survived);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FaultMatrix, testing::Range(size_t(0), Scenarios().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           std::string name;
+                           for (char c : std::string(Scenarios()[info.param].name))
+                             if (isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
+
+// Two failures in one run: the second one strikes while the first is
+// being handled (the close after a failed write, say).  The program still
+// stops with a report and the file is old or saved, never half.
+TEST(FaultPairs, ASecondFailureWhileTheFirstIsHandled) {
+  int injected = 0, survived = 0;
+  for (const Scenario& s : Scenarios()) {
+    Outcome clean = RunScenario(s, {});
+    size_t calls = clean.log.size();
+    for (size_t a = 1; a <= calls; a++)
+      for (size_t b = a + 1; b <= calls + 1; b++)
+        for (uint16_t e : {uint16_t(5), uint16_t(152)}) {
+          SCOPED_TRACE(std::string(s.name) + ": calls " + std::to_string(a) + " and " + std::to_string(b));
+          injected++;
+          Outcome got = RunScenario(s, {{sim::Op::Any, int(a), e, false}, {sim::Op::Any, int(b), e, false}});
+          Checks c;
+          c.Expect(got.status == 0 || got.status == e, "status " + std::to_string(got.status));
+          if (got.status == e) c.Expect(EndsWithReport(got.out, e), "report: " + got.out);
+          bool intact = !got.exists ? !s.fileThere
+                                    : (s.fileThere && got.bytes == OldRecord()) ||
+                                          (!s.fileThere && got.bytes.empty()) || got.bytes == clean.bytes;
+          c.Expect(intact, "file neither old nor saved");
+          c.Expect(got.files == size_t(got.exists ? 1 : 0), "a temporary file was left");
+          survived += c.ok;
+        }
+  }
+  printf("fault pairs: %d injected, %d survived\n", injected, survived);
+  RecordProperty("injected", injected);
+  RecordProperty("survived", survived);
+}
+
+}  // namespace
