@@ -1,0 +1,95 @@
+// Fuzz target: ReadKeyCode and ReadLine over any key sequence, checked
+// against a plain model of the line editor.  Input: one byte for the
+// maximum (1 to 80), one for the screen (width 40 or 80, start column),
+// then the bytes the keyboard gives (NUL then a scan code for an extended
+// key).  Once the bytes run out, the keyboard gives Enter.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <memory>
+#include <string>
+
+#include "console/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+const uint8_t* Keys;
+size_t KeyCount, NextKey, Reads;
+int Width, Column, Row;
+const int Rows = 25;
+
+void Check(bool ok) {
+  if (!ok) __builtin_trap();
+}
+
+// What the editor should return, by its rules.
+std::string Model(int maximum) {
+  std::string line;
+  size_t i = 0;
+  for (;;) {
+    uint8_t code = 13;
+    if (i < KeyCount) {
+      code = Keys[i++];
+      if (code == 0) code = i < KeyCount ? uint8_t(Keys[i++] + 128) : 0;
+    }
+    if (code == 8) {
+      if (!line.empty()) line.pop_back();
+    } else if (code == 13) {
+      return line;
+    } else if (code == 27) {
+      return "\x1b";
+    } else if (code >= 32 && code <= 125) {
+      line += char(code);
+      if (int(line.size()) >= maximum) return line;
+    }
+  }
+}
+
+}  // namespace
+
+uint8_t ReadKey() {
+  Check(++Reads <= KeyCount + 2);
+  return NextKey < KeyCount ? Keys[NextKey++] : 13;
+}
+bool KeyPending() { return NextKey < KeyCount; }
+uint8_t CursorColumn() { return uint8_t(Column); }
+uint8_t CursorRow() { return uint8_t(Row); }
+void MoveCursor(uint8_t column, uint8_t row) {
+  if (column < 1 || column > Width || row < 1 || row > Rows) return;
+  Column = column;
+  Row = row;
+}
+void WriteText(const char* text, uint16_t length) {
+  for (uint16_t i = 0; i < length; i++) {
+    uint8_t c = uint8_t(text[i]);
+    Check(c >= 32 && c <= 125);   // only echoed characters and the erasing blank
+    if (++Column > Width) {
+      Column = 1;
+      if (Row < Rows) Row++;
+    }
+  }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  int maximum = data[0] % 80 + 1;
+  Width = data[1] & 1 ? 40 : 80;
+  Column = (data[1] >> 1) % Width + 1;
+  Row = 1;
+  Keys = data + 2;
+  KeyCount = size - 2;
+  NextKey = 0;
+  Reads = 0;
+
+  std::string expected = Model(maximum);
+  std::unique_ptr<LineText> work(new LineText);
+  work->Length = 0;
+  LineText line = ReadLine(*work, int16_t(maximum));
+  Check(line.Length <= uint16_t(maximum));
+  Check(std::string(line.Chars, line.Length) == expected);
+  Check(work->Length == line.Length);
+  Check(std::string(work->Chars, work->Length) == expected);
+  Check(Column >= 1 && Column <= Width);
+  return 0;
+}
