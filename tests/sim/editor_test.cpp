@@ -264,6 +264,7 @@ TEST(Editor, TypedTextDecidesTheSlot) {
       {"two hyphens", fixtures::DefaultRecord(), 2, "--\r", fixtures::RecordWith({{2, "--"}})},
       {"hyphen, blank", fixtures::DefaultRecord(), 2, "- \r", fixtures::RecordWith({{2, "- "}})},
       {"a quote is stored whole", fixtures::DefaultRecord(), 2, "say \"hi\"\r", quoted},
+      {"X while typing is part of the command", fixtures::DefaultRecord(), 2, "X\r", fixtures::RecordWith({{2, "X"}})},
       {"three-digit key", fixtures::DefaultRecord(), 40, "type a.txt\r", fixtures::RecordWith({{40, "type a.txt"}})},
       {"shorter command: older bytes stay behind", withLong, 2, "ls\r", shorterOverLong},
       {"hyphen deletes: default and zeros behind", withLong, 2, "-\r", fixtures::DefaultRecord()},
@@ -336,12 +337,15 @@ TEST(Editor, TableChangedStaysSet) {
 
 TEST(Editor, SaveAndSetTheKeys) {
   const Record saved = fixtures::RecordWith({{2, "dir"}});
-  EXPECT_EQ(RunEditor(fixtures::RecordWith({{3, "old"}}), K(sim::F(3)) + Typed("y-\r") + K(sim::F(2)) +
-                                                            Typed("dir\rXyy")),
-            0);
-  EXPECT_EQ(sim::ScreenText(), EndScreenSaved(true));
-  EXPECT_EQ(sim::FileBytes(File), saved);
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(saved));
+  for (const std::string& answers : {"yy", "YY"}) {
+    SCOPED_TRACE(answers);
+    EXPECT_EQ(RunEditor(fixtures::RecordWith({{3, "old"}}),
+                        K(sim::F(3)) + Typed("y-\r") + K(sim::F(2)) + Typed("dir\rX" + answers)),
+              0);
+    EXPECT_EQ(sim::ScreenText(), EndScreenSaved(true));
+    EXPECT_EQ(sim::FileBytes(File), saved);
+    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(saved));
+  }
 }
 
 TEST(Editor, TheQuestionsWaitBehindTheirPrompts) {
