@@ -1,0 +1,422 @@
+#!/usr/bin/env bash
+# The Linux program in a real terminal: tmux runs it in an 80x25 window on
+# a server of the test's own, keys go in with send-keys, the screen comes
+# back with capture-pane, and the saved file is compared byte for byte.
+#
+#   tmux_test.sh TAVIK CASE     runs one case (the functions case_* below)
+set -u
+
+TAVIK=$1
+CASE=$2
+WAIT_SECONDS=10   # the longest any screen may take to show
+
+DIR=$(mktemp -d /tmp/tavik-tmux-XXXXXX)
+export TMUX_TMPDIR=$DIR   # the server's socket lives in the test's own folder
+unset TMUX
+SOCKET=tavik-$CASE-$$
+FAILED=0
+
+tm() { tmux -L "$SOCKET" "$@"; }
+cleanup() {
+  tm kill-server 2>/dev/null
+  rm -rf "$DIR"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($CASE): $*" >&2
+  FAILED=1
+}
+
+# The pane's script: the terminal's settings before and after, the
+# program's pid (the shell execs it), and its exit status on the screen.
+cat >"$DIR/run.sh" <<'EOF'
+cd "$1" || exit 1
+shift
+export TERM=$PANE_TERM
+stty -g >stty.before
+sh -c 'echo $$ >tavik.pid; exec "$0" "$@"' "$@"
+status=$?
+stty -g >stty.after
+echo "status=$status"
+exec sleep 300
+EOF
+
+# start [TERM] -- ARGS...: a new window running tavik with ARGS.
+start() {
+  local term=xterm-256color
+  if [ "$1" != -- ]; then term=$1; shift; fi
+  shift
+  tm kill-server 2>/dev/null
+  rm -f "$DIR/tavik.pid" "$DIR/stty.before" "$DIR/stty.after"
+  tm -f /dev/null new-session -d -x 80 -y 25 \
+    "PANE_TERM=$term sh $DIR/run.sh $DIR $TAVIK $*" || fail "tmux did not start"
+}
+
+# The screen as text: trailing blanks and empty lines dropped.
+screen() {
+  tm capture-pane -p | sed -e 's/[[:space:]]*$//' | sed -e ':a' -e '/^\n*$/{$d;N;ba' -e '}'
+}
+
+# expect LINE...: waits until the screen is exactly these lines.
+expect() {
+  local want got
+  want=$(printf '%s\n' "$@")
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while :; do
+    got=$(screen)
+    [ "$got" = "$want" ] && return 0
+    if [ $SECONDS -ge $deadline ]; then
+      fail "screen not as expected"
+      diff <(echo "$want") <(echo "$got") >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+keys() { tm send-keys "$@"; }
+text() { tm send-keys -l "$1"; }
+
+# The program has ended with the terminal's settings as it found them.
+expect_terminal_given_back() {
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  while [ ! -s "$DIR/stty.after" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "the program did not end"; return 1; }
+    sleep 0.05
+  done
+  cmp -s "$DIR/stty.before" "$DIR/stty.after" ||
+    fail "stty -g differs: $(cat "$DIR/stty.before") / $(cat "$DIR/stty.after")"
+}
+
+# A record of 40 slots: the default definitions, with the commands given
+# as KEYNUMBER=COMMAND.
+table() {
+  perl -e '
+    my %cmd = map { split /=/, $_, 2 } @ARGV;
+    for my $k (1 .. 40) {
+      my $scan = $k <= 10 ? $k + 58 : $k + 73;
+      my $t = exists $cmd{$k} ? "[0;$scan;\"$cmd{$k}\";13p" : "[0;$scan;0;$scan;p";
+      print chr(length $t), $t, "\0" x (79 - length $t);
+    }' "$@"
+}
+
+# expect_file NAME KEYNUMBER=COMMAND...: the file holds that record.
+expect_file() {
+  local name=$1
+  shift
+  table "$@" >"$DIR/expected"
+  cmp "$DIR/expected" "$DIR/$name" >&2 || fail "$name is not the expected record"
+}
+
+expect_bytes() {   # expect_bytes NAME FILE-WITH-THE-BYTES
+  cmp "$2" "$DIR/$1" >&2 || fail "$1 changed"
+}
+
+KEY_PROMPT='Enter a Function Key to setup or "X" to quit :'
+PERFORM='Enter the command you wish to perform'
+DELETE_OR_ESC='- to Delete    ESC to leave unchanged'
+
+# The command-entry screen of a key: its heading and current command.
+entry() { expect "$KEY_PROMPT $1" "" "${2:-}" "" "$PERFORM" "$DELETE_OR_ESC" "" "${3:-}"; }
+
+warning() {
+  expect "$KEY_PROMPT" "Changing this key can" "cause SERIOUS interference with DOS . . ." "" \
+    "Do you wish to continue ? (y/n)"
+}
+
+# ---- The key editor.
+
+# All four modifier groups, the line editor's Backspace and ignored keys,
+# a cancel and a delete, then the save.
+case_configure() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2
+  text "dir /wx"; keys BSpace Left Home
+  entry F2 "" "dir /w"
+  keys Enter
+  expect "$KEY_PROMPT"
+  keys S-F5
+  entry "Shift F5"
+  text cls; keys Enter
+  expect "$KEY_PROMPT"
+  keys C-F7
+  entry "Ctrl F7"
+  text "echo ok"; keys Enter
+  expect "$KEY_PROMPT"
+  keys M-F10
+  entry "Alt F10"
+  text ver; keys Enter
+  expect "$KEY_PROMPT"
+  keys S-F5
+  entry "Shift F5" cls
+  text cld; keys Escape
+  expect "$KEY_PROMPT"
+  keys C-F7
+  entry "Ctrl F7" "echo ok"
+  text -; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys y
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
+  keys n
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
+  expect_terminal_given_back
+  expect_file k.cfg 2="dir /w" 15=cls 40=ver
+}
+
+# F1, F3 and F9 ask first; no and yes.
+case_f1_warning() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F1
+  warning
+  keys n
+  expect "$KEY_PROMPT"
+  keys F3
+  warning
+  keys Escape
+  expect "$KEY_PROMPT"
+  keys F1
+  warning
+  keys y
+  expect "Enter a Function Key to setup : F1" "" "" "" "$PERFORM" "$DELETE_OR_ESC"
+  text help; keys Enter
+  expect "$KEY_PROMPT"
+  keys X
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys Y
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
+  keys Enter
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
+  expect_terminal_given_back
+  expect_file k.cfg 1=help
+}
+
+# Alt+X (Esc and x at once) is a key of its own, not the X that quits; a
+# lone Esc is Esc.  (An Esc and another key sent at once would be Alt with
+# that key, so a lone Esc is only sent where the screen then changes.)
+case_escape_and_alt() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys M-x
+  keys F4
+  entry F4
+  keys Escape
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT status=0"
+  expect_terminal_given_back
+  [ -f "$DIR/k.cfg" ] && [ ! -s "$DIR/k.cfg" ] || fail "k.cfg should exist, empty"
+}
+
+# The terminal type chooses the reading of bytes that differ between
+# terminals: CSI 25~ is Shift F1 on the Linux console, Shift F3 in rxvt,
+# and no key of the PC's in xterm.
+case_terminal_types() {
+  local term heading
+  for term in linux:"Shift F1" rxvt-unicode-256color:"Shift F3"; do
+    heading=${term#*:}
+    start "${term%%:*}" -- -c k.cfg
+    expect "$KEY_PROMPT"
+    keys -H 1b 5b 32 35 7e
+    entry "$heading"
+    keys Escape
+    expect "$KEY_PROMPT"
+    keys x
+    expect "$KEY_PROMPT status=0"
+  done
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys -H 1b 5b 32 35 7e
+  keys x
+  expect "$KEY_PROMPT status=0"
+}
+
+# A failed save stops the program with the run-time error; the terminal
+# comes back all the same.
+case_runtime_error() {
+  mkdir "$DIR/sub"
+  start -- -c sub/k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2
+  text dir; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  rm -rf "$DIR/sub"
+  keys y
+  local deadline=$((SECONDS + WAIT_SECONDS))
+  until screen | grep -q '^status=3$'; do
+    [ $SECONDS -ge $deadline ] && { fail "no status=3"; screen >&2; break; }
+    sleep 0.05
+  done
+  screen | grep -q '^Save Changes ? Runtime error 003 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.$' ||
+    fail "no run-time error report"
+  expect_terminal_given_back
+}
+
+# ---- Initialize.
+
+case_initialize() {
+  table 2=dir >"$DIR/k.cfg"
+  start -- -i k.cfg
+  expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
+    "Are you sure you want to do this ?"
+  keys y
+  expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
+    "Are you sure you want to do this ?" "" "Do you wish to configure the keys ?"
+  keys n
+  expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
+    "Are you sure you want to do this ?" "" "Do you wish to configure the keys ?" "" \
+    "k.cfg initialized." "status=0"
+  expect_terminal_given_back
+  expect_file k.cfg
+}
+
+case_initialize_configure() {
+  start -- -i k.cfg
+  expect "" "" "Do you wish to configure the keys ?"
+  keys y
+  expect "$KEY_PROMPT"
+  keys M-F1
+  entry "Alt F1"
+  text menu; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys y
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
+  keys n
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
+  expect_terminal_given_back
+  expect_file k.cfg 31=menu
+}
+
+# ---- Ctrl-C, the break, at every prompt: "^C", status 255, the terminal
+# as it was, the file as it was.
+
+# Ctrl-C, then the whole screen as given, and the terminal as it was.
+break_here() {   # break_here SCREEN-LINES...
+  keys C-c
+  expect "$@"
+  expect_terminal_given_back
+}
+
+case_break_key_prompt() {
+  table 2=dir >"$DIR/k.cfg"
+  cp "$DIR/k.cfg" "$DIR/before"
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  break_here "$KEY_PROMPT ^C" "status=255"
+  expect_bytes k.cfg "$DIR/before"
+}
+
+case_break_warning() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F9
+  warning
+  break_here "$KEY_PROMPT" "Changing this key can" "cause SERIOUS interference with DOS . . ." "" \
+    "Do you wish to continue ? (y/n)" "^C" "status=255"
+}
+
+case_break_command() {
+  table 2=dir >"$DIR/k.cfg"
+  cp "$DIR/k.cfg" "$DIR/before"
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2 dir
+  text "cls"
+  entry F2 dir cls
+  break_here "$KEY_PROMPT F2" "" dir "" "$PERFORM" "$DELETE_OR_ESC" "" "cls^C" "status=255"
+  expect_bytes k.cfg "$DIR/before"
+}
+
+case_break_save() {
+  table 2=dir >"$DIR/k.cfg"
+  cp "$DIR/k.cfg" "$DIR/before"
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2 dir
+  text cls; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  break_here "$KEY_PROMPT" "Save Changes ? ^C" "status=255"
+  expect_bytes k.cfg "$DIR/before"
+}
+
+case_break_set() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2
+  text cls; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys y
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
+  break_here "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ? ^C" "status=255"
+  expect_file k.cfg 2=cls
+}
+
+case_break_initialize_sure() {
+  table 2=dir >"$DIR/k.cfg"
+  cp "$DIR/k.cfg" "$DIR/before"
+  start -- -i k.cfg
+  expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
+    "Are you sure you want to do this ?"
+  break_here "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
+    "Are you sure you want to do this ?" "^C" "status=255"
+  expect_bytes k.cfg "$DIR/before"
+}
+
+case_break_initialize_configure() {
+  start -- -i k.cfg
+  expect "" "" "Do you wish to configure the keys ?"
+  break_here "" "" "Do you wish to configure the keys ?" "^C" "status=255"
+  [ -e "$DIR/k.cfg" ] && fail "k.cfg was created"
+}
+
+# ---- Signals from outside while the editor waits: the terminal given
+# back, and the signal's own end (the shell's 128 + its number).
+
+signal_case() {   # signal_case SIGNAL STATUS THE-SHELL'S-REPORT
+  table 2=dir >"$DIR/k.cfg"
+  cp "$DIR/k.cfg" "$DIR/before"
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2 dir
+  text cls
+  entry F2 dir cls
+  kill -s "$1" "$(cat "$DIR/tavik.pid")"
+  if [ -n "$3" ]; then
+    expect "$KEY_PROMPT F2" "" dir "" "$PERFORM" "$DELETE_OR_ESC" "" "cls$3" "status=$2"
+  else
+    expect "$KEY_PROMPT F2" "" dir "" "$PERFORM" "$DELETE_OR_ESC" "" "clsstatus=$2"
+  fi
+  expect_terminal_given_back
+  expect_bytes k.cfg "$DIR/before"
+}
+
+case_sigterm() { signal_case TERM 143 Terminated; }
+case_sighup() { signal_case HUP 129 Hangup; }
+case_sigint() { signal_case INT 130 ""; }
+case_sigsegv() { signal_case SEGV 139 "Segmentation fault"; }
+
+if ! declare -F "case_$CASE" >/dev/null; then
+  echo "no case $CASE" >&2
+  exit 2
+fi
+"case_$CASE"
+[ $FAILED -eq 0 ] && echo "ok ($CASE)"
+exit $FAILED
