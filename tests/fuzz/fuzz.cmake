@@ -4,6 +4,7 @@
 # clang++ and runs each over its seed corpus; tests/fuzz/run-long.sh fuzzes
 # each target for a while.
 include(${CMAKE_CURRENT_LIST_DIR}/../faults/faults.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/sanitize.cmake)
 
 if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   return()
@@ -23,7 +24,11 @@ target_include_directories(tavik_fuzz_sim PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(tavik_fuzz_sim PUBLIC tavik_fuzz_core)   # the sim calls TavikMain
 target_compile_options(tavik_fuzz_sim PRIVATE -fsanitize=fuzzer-no-link ${TAVIK_FUZZ_SANITIZE})
 
-# tavik_fuzz_target(name source... LIBS lib... RUNS n)
+# All the fuzz targets, for the fuzz preset's build.
+add_custom_target(tavik_fuzz_all)
+
+# tavik_fuzz_target(name SOURCES source... LIBS lib... RUNS n): the target
+# and a test that runs it over its seeds and n inputs more.
 function(tavik_fuzz_target name)
   cmake_parse_arguments(F "" "RUNS" "SOURCES;LIBS" ${ARGN})
   add_executable(tavik_fuzz_${name} ${F_SOURCES})
@@ -31,6 +36,7 @@ function(tavik_fuzz_target name)
   target_compile_options(tavik_fuzz_${name} PRIVATE -fsanitize=fuzzer ${TAVIK_FUZZ_SANITIZE})
   target_link_options(tavik_fuzz_${name} PRIVATE -fsanitize=fuzzer ${TAVIK_FUZZ_SANITIZE})
   target_link_libraries(tavik_fuzz_${name} PRIVATE ${F_LIBS})
+  add_dependencies(tavik_fuzz_all tavik_fuzz_${name})
   # New inputs go to a work folder in the build tree, never into the
   # committed seeds.
   set(work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-work/${name})

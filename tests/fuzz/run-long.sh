@@ -12,7 +12,7 @@ build=${TAVIK_FUZZ_BUILD:-build/fuzz}
 if [ ! -d "$build" ]; then
   cmake --preset fuzz
 fi
-cmake --build "$build" -j 8
+cmake --build "$build" -j 8 --target tavik_fuzz_all
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in "$build"/tavik_fuzz_*; do targets+=("${t##*/tavik_fuzz_}"); done
