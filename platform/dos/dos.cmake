@@ -1,0 +1,45 @@
+# TAVIK.EXE, the real MS-DOS program: the core and platform/dos as 16-bit
+# real-mode code (needs a 386), linked to a flat image at offset 100h and
+# put behind a 32-byte MZ header made with nasm.  It lands in the top of
+# the build folder; `cmake --build <build> --target tavik_dos` makes it alone.
+find_program(TAVIK_NASM nasm)
+if(NOT TAVIK_NASM)
+  message(STATUS "nasm not found: TAVIK.EXE and its DOSBox tests are not built")
+  return()
+endif()
+enable_language(ASM)
+
+set(TAVIK_DOS_DIR ${CMAKE_SOURCE_DIR}/platform/dos)
+set(TAVIK_DOS_LINKER_SCRIPT ${TAVIK_DOS_DIR}/tavik.ld)
+
+add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/dos.cpp ${TAVIK_CORE_SOURCES})
+target_include_directories(tavik_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(tavik_dos_elf PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -Wall -Wextra>
+  $<$<COMPILE_LANGUAGE:ASM>:-m16>)
+target_link_options(tavik_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
+  -Wl,-T,${TAVIK_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
+set_target_properties(tavik_dos_elf PROPERTIES
+  POSITION_INDEPENDENT_CODE OFF
+  LINK_DEPENDS ${TAVIK_DOS_LINKER_SCRIPT}
+  OUTPUT_NAME tavik_dos.elf
+  SUFFIX "")
+
+set(TAVIK_EXE ${CMAKE_BINARY_DIR}/TAVIK.EXE)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/tavik.bin
+  COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tavik_dos_elf> ${CMAKE_BINARY_DIR}/tavik.bin
+  DEPENDS tavik_dos_elf
+  COMMENT "Flat image of TAVIK.EXE")
+add_custom_command(
+  OUTPUT ${TAVIK_EXE}
+  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_EXE} ${TAVIK_DOS_DIR}/mzexe.asm
+  DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.asm
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "TAVIK.EXE")
+add_custom_target(tavik_dos ALL
+  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
+  DEPENDS ${TAVIK_EXE}
+  VERBATIM)
+
+include(${CMAKE_SOURCE_DIR}/tests/dos/dos_tests.cmake OPTIONAL)

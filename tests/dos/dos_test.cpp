@@ -1,0 +1,733 @@
+// TAVIK.EXE end to end under DOSBox: every case below runs in one DOSBox
+// start, from a batch file on a second drive.  KEYRUN.COM places each
+// case's keys in the BIOS keyboard buffer, acts out the breaks and faults
+// that DOSBox cannot make, runs the program and saves its exit status, the
+// text screen and the cursor; standard output is caught with ">".  The
+// expected texts and bytes are written out here independently of the core.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- Keys, as BIOS keyboard words.
+
+const uint16_t Break = 0x0000;   // the BIOS word of Ctrl-Break, which KEYRUN acts out
+const uint16_t Enter = 0x1C0D;
+const uint16_t Esc = 0x011B;
+const uint16_t Backspace = 0x0E08;
+uint16_t F(int n) { return uint16_t((58 + n) << 8); }
+uint16_t ShiftF(int n) { return uint16_t((83 + n) << 8); }
+uint16_t CtrlF(int n) { return uint16_t((93 + n) << 8); }
+uint16_t AltF(int n) { return uint16_t((103 + n) << 8); }
+
+void Type(std::vector<uint16_t>& keys, const std::string& text) {
+  for (char c : text) keys.push_back(uint8_t(c));
+}
+
+std::vector<uint16_t> Keys(std::initializer_list<std::vector<uint16_t>> parts) {
+  std::vector<uint16_t> keys;
+  for (const auto& p : parts) keys.insert(keys.end(), p.begin(), p.end());
+  return keys;
+}
+std::vector<uint16_t> Text(const std::string& s) {
+  std::vector<uint16_t> keys;
+  Type(keys, s);
+  return keys;
+}
+
+// ---- The configuration file's record.
+
+typedef std::vector<uint8_t> Bytes;
+
+int ScanCode(int key) { return key <= 10 ? key + 58 : key + 73; }
+
+void StoreSlot(Bytes& table, int key, const std::string& text) {
+  uint8_t* slot = &table[(key - 1) * 80];
+  slot[0] = uint8_t(text.size());
+  for (size_t i = 0; i < text.size(); i++) slot[1 + i] = uint8_t(text[i]);
+}
+
+std::string DefaultText(int key) {
+  std::string scan = std::to_string(ScanCode(key));
+  return "[0;" + scan + ";0;" + scan + ";p";
+}
+
+Bytes DefaultTable() {
+  Bytes table(3200, 0);
+  for (int k = 1; k <= 40; k++) StoreSlot(table, k, DefaultText(k));
+  return table;
+}
+
+Bytes WithCommand(Bytes table, int key, const std::string& command) {
+  StoreSlot(table, key, "[0;" + std::to_string(ScanCode(key)) + ";\"" + command + "\";13p");
+  return table;
+}
+
+// What the program writes to standard output for a table.
+std::string Sequences(const Bytes& table) {
+  std::string out;
+  for (int k = 0; k < 40; k++) {
+    const uint8_t* slot = &table[k * 80];
+    if (slot[0] == 1 && slot[1] == 0) continue;
+    out += '\x1b';
+    out.append(reinterpret_cast<const char*>(slot + 1), slot[0]);
+  }
+  return out;
+}
+
+std::string SequenceCount(const Bytes& table, int count) {
+  std::string out;
+  for (int k = 0; k < 40 && k < count; k++) {
+    const uint8_t* slot = &table[k * 80];
+    out += '\x1b';
+    out.append(reinterpret_cast<const char*>(slot + 1), slot[0]);
+  }
+  return out;
+}
+
+// ---- The cases.
+
+struct Case {
+  std::string name;                   // at most 8 characters
+  std::string tail;                   // the command tail, as DOS passes it
+  std::vector<uint16_t> keys;
+  std::map<std::string, Bytes> files;  // placed in C:\ before DOSBox starts
+  uint8_t mode = 0xFF;                // video mode set before the run
+  uint8_t fault = 0, faultArg = 0;
+  std::string faultName;
+  std::string program = "C:\\TAVIK.EXE";
+};
+
+const std::string DeepDir = "C:\\DIRNAME1.EXT\\DIRNAME2.EXT\\DIRNAME3.EXT\\DIRNAME4.EXT\\DIRNAME5.EXT\\";
+
+Bytes LoadTable() {
+  Bytes t = WithCommand(DefaultTable(), 1, "dir");
+  t = WithCommand(t, 40, "echo $HOME");   // a "$" goes out with the rest
+  t[4 * 80] = 1;                          // F5: a key without definition
+  t[4 * 80 + 1] = 0;
+  return t;
+}
+
+Bytes DisplayTable() {
+  Bytes t = WithCommand(DefaultTable(), 2, "dir /w");
+  t = WithCommand(t, 10, "cls");
+  t = WithCommand(t, 11, "");
+  t = WithCommand(t, 24, ";x");
+  return WithCommand(t, 40, "type readme.txt");
+}
+
+Bytes Existing() { return WithCommand(DefaultTable(), 3, "ver"); }
+
+Bytes Longer() {
+  Bytes t = Existing();
+  for (int i = 0; i < 800; i++) t.push_back(uint8_t(i));
+  return t;
+}
+
+// 55 commands of 66 characters for Shift F2, each ending the input at
+// once: over 3600 keys, the last command wins.
+std::string ManyCommand(int round) {
+  std::string s;
+  for (int i = 0; i < 66; i++) s += char('A' + (round + i) % 26);
+  return s;
+}
+std::vector<uint16_t> ManyKeys() {
+  std::vector<uint16_t> keys;
+  for (int r = 0; r < 55; r++) {
+    keys.push_back(ShiftF(2));
+    Type(keys, ManyCommand(r));
+  }
+  return Keys({keys, Text("Xyn")});
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> c;
+  c.push_back({"BANNER", "", {}, {}});
+  c.push_back({"HELP", " -? X.CFG -q", {}, {}});
+  c.push_back({"UNKNOWN", " -x", {}, {}});
+  c.push_back({"RESET", " -r", {}, {}});
+  c.push_back({"RESETQ", " /R -q", {}, {}});
+  c.push_back({"LOAD", " -l LOAD.CFG", {}, {{"LOAD.CFG", LoadTable()}}});
+  c.push_back({"LOADDEF", " -l", {}, {{"TAVIK.CFG", Existing()}}});
+  c.push_back({"MISSING", " -l NONE", {}, {}});
+  c.push_back({"SHORT", " -l SHORT.CFG", {}, {{"SHORT.CFG", Bytes(100, 'x')}}});
+  c.push_back({"DISPLAY", " -d DISP.CFG", {}, {{"DISP.CFG", DisplayTable()}}});
+  c.push_back({"INITNEW", " -i INIT.CFG", Text("n"), {}});
+  c.push_back({"INITOLD", " -i OLD.CFG", Text("yn"), {{"OLD.CFG", Existing()}}});
+  c.push_back({"INITKEEP", " -i KEEP.CFG", Text("n"), {{"KEEP.CFG", Existing()}}});
+  c.push_back({"CONFIG", " -c CONF.CFG",
+               Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}}), {}});
+  c.push_back({"CONFSET", " -c SET.CFG",
+               Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
+               {{"SET.CFG", Existing()}}});
+  c.push_back({"CONFKEEP", " -c KEPT.CFG",
+               Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
+               {{"KEPT.CFG", Existing()}}});
+  c.push_back({"WARN", " -c WARN.CFG", {F(1), Break}, {}});
+  c.push_back({"WARNYES", " -c WY.CFG", {F(9), 'y', Break}, {}});
+  c.push_back({"SHOWCMD", " -c SHOW.CFG", {ShiftF(5), 'a', 'b', Break},
+               {{"SHOW.CFG", WithCommand(DefaultTable(), 15, "cls")}}});
+  c.push_back({"BIGSAVE", " -c BIG.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
+               {{"BIG.CFG", Longer()}}});
+  c.push_back({"MANY", " -c MANY.CFG", ManyKeys(), {}});
+  Case mode7{"MODE7", " -?", {}, {}};
+  mode7.mode = 7;
+  c.push_back(mode7);
+  Case mode1{"MODE1", "", {}, {}};
+  mode1.mode = 1;
+  c.push_back(mode1);
+  Case mode13{"MODE13", " -x", {}, {}};
+  mode13.mode = 0x13;
+  c.push_back(mode13);
+  Case deep{"DEEP", " -i", Text("n"), {}};
+  deep.program = DeepDir + "TAVIK.EXE";
+  c.push_back(deep);
+  Case ansi{"ANSI", " -r", {}, {}};
+  ansi.fault = 5;
+  c.push_back(ansi);
+  Case critOpen{"CRITOPEN", " -l CRIT.CFG", {}, {}};
+  critOpen.fault = 1;
+  critOpen.faultName = "CRIT.CFG";
+  c.push_back(critOpen);
+  Case critMake{"CRITMAKE", " -c CRIT.CFG", {}, {}};
+  critMake.fault = 1;
+  critMake.faultName = "CRIT.CFG";
+  c.push_back(critMake);
+  Case roLoad{"ROLOAD", " -l RO.CFG", {}, {{"RO.CFG", Existing()}}};
+  roLoad.fault = 2;
+  roLoad.faultName = "RO.CFG";
+  c.push_back(roLoad);
+  Case roInit = roLoad;
+  roInit.name = "ROINIT";
+  roInit.tail = " -i RO.CFG";
+  c.push_back(roInit);
+  Case full{"FULL", " -c FULL.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}), {{"FULL.CFG", Existing()}}};
+  full.fault = 3;
+  c.push_back(full);
+  Case outBreak{"OUTBREAK", " -r", {}, {}};
+  outBreak.fault = 4;
+  outBreak.faultArg = 3;
+  c.push_back(outBreak);
+  return c;
+}
+
+// ---- One DOSBox start for all cases.
+
+struct Result {
+  bool present = false;
+  uint8_t status = 0, exitType = 0, mode = 0, columns = 0, rows = 0, column = 0, row = 0, flags = 0;
+  uint8_t criticalAnswer = 0;
+  uint16_t keysLeft = 0, childCs = 0, outputWrites = 0;
+  std::vector<std::string> screen;   // rows without trailing blanks
+  std::vector<uint8_t> attributes;   // of every cell
+  std::string output;                // standard output
+};
+
+fs::path Work;
+fs::path DriveC;
+std::map<std::string, Result> Results;
+std::string RunProblem;   // set when DOSBox could not give results
+double Seconds;
+
+Bytes ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& p, const Bytes& b) {
+  std::ofstream out(p, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+void WriteText(const fs::path& p, const std::string& s) { WriteFile(p, Bytes(s.begin(), s.end())); }
+
+// The host path of a DOS path on C:.
+fs::path HostPath(const std::string& dos) {
+  std::string rest = dos.substr(3);
+  for (char& ch : rest)
+    if (ch == '\\') ch = '/';
+  return DriveC / rest;
+}
+
+void WriteSetup(const Case& c) {
+  Bytes setup(68, 0);
+  setup[0] = c.mode;
+  setup[1] = c.fault;
+  setup[2] = c.faultArg;
+  for (size_t i = 0; i < c.faultName.size(); i++) setup[4 + i] = uint8_t(c.faultName[i]);
+  for (uint16_t k : c.keys) {
+    setup.push_back(uint8_t(k));
+    setup.push_back(uint8_t(k >> 8));
+  }
+  WriteFile(DriveC / (c.name + ".KEY"), setup);
+}
+
+Result ReadResult(const std::string& name) {
+  Result r;
+  Bytes b = ReadFile(DriveC / (name + ".RES"));
+  if (b.size() < 16 || b[0] != 'K') return r;
+  r.present = true;
+  r.status = b[1];
+  r.exitType = b[2];
+  r.mode = b[3];
+  r.columns = b[4];
+  r.rows = b[5];
+  r.column = b[6];
+  r.row = b[7];
+  r.flags = b[8];
+  r.criticalAnswer = b[9];
+  r.keysLeft = uint16_t(b[10] | b[11] << 8);
+  r.childCs = uint16_t(b[12] | b[13] << 8);
+  r.outputWrites = uint16_t(b[14] | b[15] << 8);
+  for (int row = 0; row < r.rows; row++) {
+    std::string text;
+    for (int col = 0; col < r.columns; col++) {
+      size_t at = 16 + size_t(row * r.columns + col) * 2;
+      if (at + 1 >= b.size()) break;
+      text += char(b[at]);
+      r.attributes.push_back(b[at + 1]);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
+    r.screen.push_back(text);
+  }
+  Bytes out = ReadFile(DriveC / (name + ".OUT"));
+  r.output.assign(out.begin(), out.end());
+  return r;
+}
+
+std::string FindDosbox() {
+  const char* path = getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string dir;
+  while (std::getline(dirs, dir, ':')) {
+    fs::path p = fs::path(dir) / "dosbox";
+    if (access(p.c_str(), X_OK) == 0) return p.string();
+  }
+  return "";
+}
+
+void RunAllCases(const std::string& dosbox) {
+  Work = fs::path(TAVIK_DOS_WORK);
+  fs::remove_all(Work);
+  DriveC = Work / "c";
+  fs::path driveD = Work / "d";
+  fs::create_directories(DriveC);
+  fs::create_directories(driveD);
+  fs::copy_file(TAVIK_EXE_PATH, DriveC / "TAVIK.EXE");
+  fs::copy_file(KEYRUN_PATH, DriveC / "KEYRUN.COM");
+  fs::path deep = HostPath(DeepDir);
+  fs::create_directories(deep);
+  fs::copy_file(TAVIK_EXE_PATH, deep / "TAVIK.EXE");
+
+  std::string batch = "@echo off\r\n";
+  for (const Case& c : AllCases()) {
+    for (const auto& f : c.files) WriteFile(DriveC / f.first, f.second);
+    WriteSetup(c);
+    batch += "KEYRUN " + c.name + " " + c.program + c.tail + " > " + c.name + ".OUT\r\n";
+  }
+  batch += "exit\r\n";
+  WriteText(driveD / "CASES.BAT", batch);
+
+  std::string conf =
+      "[sdl]\noutput=surface\n[dosbox]\nmachine=svga_s3\nmemsize=4\n[cpu]\ncore=normal\ncycles=max\n"
+      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
+      "mount c \"" + DriveC.string() + "\"\nmount d \"" + driveD.string() + "\"\nc:\nd:\\cases.bat\nexit\n";
+  WriteText(Work / "dosbox.conf", conf);
+
+  // Bounded: a case that hangs shows as missing results, not as a hung test.
+  std::string command = "cd \"" + Work.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 90 \"" +
+                        dosbox + "\" -conf dosbox.conf -noconsole > dosbox.log 2>&1";
+  auto start = std::chrono::steady_clock::now();
+  int rc = system(command.c_str());
+  Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (rc != 0) RunProblem = "dosbox ended with " + std::to_string(rc) + " (see " + (Work / "dosbox.log").string() + ")";
+  for (const Case& c : AllCases()) Results[c.name] = ReadResult(c.name);
+}
+
+// The result of a case, with the checks every case shares: it ran, its
+// vectors were put back, and it ended on its own keys.
+const Result& Outcome(const std::string& name) {
+  const Result& r = Results[name];
+  EXPECT_TRUE(r.present) << name << ": no result";
+  EXPECT_EQ(r.flags & 0x80, 0) << name << ": the program did not run";
+  EXPECT_EQ(r.flags & 0x02, 0) << name << ": INT 1Bh, 23h or 24h not restored";
+  EXPECT_EQ(r.flags & 0x01, 0) << name << ": the keys ran out";
+  EXPECT_EQ(r.keysLeft, 0) << name << ": keys left unread";
+  EXPECT_EQ(r.exitType, 0) << name << ": not a normal end";
+  return r;
+}
+
+std::string Row(const Result& r, int row) { return row <= int(r.screen.size()) ? r.screen[row - 1] : "?"; }
+
+// Rows 1 to n as one text, "\n" after each; trailing blanks are not seen.
+std::string Rows(const Result& r, int n) {
+  std::string s;
+  for (int i = 1; i <= n; i++) s += Row(r, i) + "\n";
+  return s;
+}
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string s;
+  for (std::string l : lines) {
+    while (!l.empty() && l.back() == ' ') l.pop_back();
+    s += l + "\n";
+  }
+  return s;
+}
+
+Bytes CFile(const std::string& name) { return ReadFile(DriveC / name); }
+
+const std::string Usage = "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]";
+const std::string HelpHint = "       { tavik -? for HELP }";
+const std::string KeyPrompt = "Enter a Function Key to setup or \"X\" to quit : ";
+
+// ---- The run-time error report: its text, and that its location is the
+// return address of a real call of RunError in the image.
+
+uint32_t RunErrorAddress() {
+  std::string command = std::string("\"") + TAVIK_NM + "\" \"" + TAVIK_DOS_ELF + "\"";
+  FILE* p = popen(command.c_str(), "r");
+  char line[512];
+  uint32_t address = 0;
+  while (p && fgets(line, sizeof line, p))
+    if (strstr(line, " _Z8RunErrorh")) address = uint32_t(strtoul(line, nullptr, 16));
+  if (p) pclose(p);
+  return address;
+}
+
+void ExpectRunErrorReport(const Result& r, int code) {
+  char head[40];
+  snprintf(head, sizeof head, "Runtime error %03d at ", code);
+  ASSERT_EQ(r.output.size(), strlen(head) + 12) << r.output;
+  EXPECT_EQ(r.output.substr(0, strlen(head)), head);
+  std::string where = r.output.substr(strlen(head), 9);
+  EXPECT_EQ(r.output.substr(strlen(head) + 9), ".\r\n");
+  char cs[8];
+  snprintf(cs, sizeof cs, "%04X", r.childCs);
+  EXPECT_EQ(where.substr(0, 5), std::string(cs) + ":") << "the segment is the program's CS";
+  uint32_t offset = uint32_t(strtoul(where.substr(5).c_str(), nullptr, 16));
+  Bytes image = ReadFile(TAVIK_DOS_BIN);
+  ASSERT_GE(offset, 0x106u);
+  ASSERT_LE(offset - 0x100, image.size());
+  const uint8_t* call = &image[offset - 0x100 - 6];
+  ASSERT_EQ(call[0], 0x66) << "no call before " << where;
+  ASSERT_EQ(call[1], 0xE8) << "no call before " << where;
+  int32_t displacement = int32_t(uint32_t(call[2] | call[3] << 8 | call[4] << 16 | uint32_t(call[5]) << 24));
+  EXPECT_EQ(offset + uint32_t(displacement), RunErrorAddress()) << "the call at " << where << " is not RunError's";
+  EXPECT_EQ(r.status, code);
+}
+
+// ---- The tests.
+
+TEST(DosProgram, BannerWithoutArguments) {
+  const Result& r = Outcome("BANNER");
+  EXPECT_EQ(Rows(r, 5), Lines({"This program allows setting of all 40 DOS function keys", "", Usage, HelpHint, ""}));
+  EXPECT_EQ(r.column, 0);
+  EXPECT_EQ(r.row, 4);
+  EXPECT_EQ(r.attributes[0], 0x07) << "the colours found at start-up";
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, HelpScreen) {
+  const Result& r = Outcome("HELP");
+  std::string expected = Lines({"", "This program allows the setting of all 40 DOS function keys.", "", Usage, "",
+                                "Where:    c - configure function keys", "          l - load function keys",
+                                "          r - reset function keys", "          d - display a saved file",
+                                "          i - initialize a file", "          ? - display this screen",
+                                "   filename - key configuration file",
+                                "              ( DEFAULT is TAVIK.CFG in TAVIK.EXE home directory)",
+                                "          q - quiet mode", "", "NOTE: An Extended ANSI driver must be installed",
+                                "      for this program to work properly.", "      I suggest NANSI or FCONSOLE.", ""});
+  EXPECT_EQ(Rows(r, 19), expected);
+  EXPECT_EQ(Row(r, 20).substr(0, 14), "  Author   -  ");
+  EXPECT_EQ(Row(r, 21), "  Version  -  3.0");
+  EXPECT_EQ(Row(r, 22).substr(0, 14), "  Compiler -  ");
+  EXPECT_EQ(Row(r, 23), "  Purpose  -  Provides means for setting DOS function keys");
+  EXPECT_EQ(r.row, 23);
+  EXPECT_EQ(r.column, 0);
+  EXPECT_FALSE(fs::exists(DriveC / "X.CFG"));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, UnknownOptionShowsTheSlashForm) {
+  const Result& r = Outcome("UNKNOWN");
+  EXPECT_EQ(Rows(r, 4), Lines({"tavik:  error:  unknown option: /x", Usage, HelpHint, ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ResetSendsFortyDefaultsOneWriteEach) {
+  const Result& r = Outcome("RESET");
+  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(r.output.substr(0, 13), "\x1b[0;59;0;59;p");
+  EXPECT_EQ(r.outputWrites, 40);
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys reset", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, QuietResetWritesOnlyTheSequencesAndABlankLine) {
+  const Result& r = Outcome("RESETQ");
+  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
+  EXPECT_EQ(r.row, 1);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys) {
+  const Result& r = Outcome("LOAD");
+  EXPECT_EQ(r.output, Sequences(LoadTable()));
+  EXPECT_NE(r.output.find("\x1b[0;113;\"echo $HOME\";13p"), std::string::npos);
+  EXPECT_EQ(r.outputWrites, 39);
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via LOAD.CFG", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, LoadFindsTheFileBesideTheProgram) {
+  const Result& r = Outcome("LOADDEF");
+  EXPECT_EQ(r.output, Sequences(Existing()));
+  EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys set via C:\\TAVIK.CFG"}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, LoadOfAMissingFile) {
+  const Result& r = Outcome("MISSING");
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Unable to open file NONE.cfg", ""}));
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ShortFileStopsWithRunTimeError100AtTheFailingCall) {
+  const Result& r = Outcome("SHORT");
+  ExpectRunErrorReport(r, 100);
+  EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
+}
+
+TEST(DosProgram, DisplayListsTheKeysWithCommands) {
+  const Result& r = Outcome("DISPLAY");
+  EXPECT_EQ(Rows(r, 7), Lines({"", "Configuration file = DISP.CFG", "", " F2 = dir /w", " F10 = cls",
+                               "AF10 = type readme.txt", ""}));
+  EXPECT_EQ(r.row, 6);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(CFile("DISP.CFG"), DisplayTable());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, InitializeWritesTheDefaultsToANewFile) {
+  const Result& r = Outcome("INITNEW");
+  EXPECT_EQ(Rows(r, 6), Lines({"", "", "Do you wish to configure the keys ? ", "", "INIT.CFG initialized.", ""}));
+  EXPECT_EQ(CFile("INIT.CFG"), DefaultTable());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, InitializeWarnsAboutAnExistingFile) {
+  const Result& r = Outcome("INITOLD");
+  EXPECT_EQ(Rows(r, 10), Lines({"", "This will delete any previous information in", "configuration file (OLD.CFG).", "",
+                                "Are you sure you want to do this ?", "", "Do you wish to configure the keys ? ", "",
+                                "OLD.CFG initialized.", ""}));
+  EXPECT_EQ(CFile("OLD.CFG"), DefaultTable());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, InitializeAnsweredNoKeepsTheFile) {
+  const Result& r = Outcome("INITKEEP");
+  EXPECT_EQ(Rows(r, 6), Lines({"", "This will delete any previous information in", "configuration file (KEEP.CFG).", "",
+                               "Are you sure you want to do this ?", ""}));
+  EXPECT_EQ(CFile("KEEP.CFG"), Existing());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ConfigureSavesTheEditedTable) {
+  const Result& r = Outcome("CONFIG");
+  Bytes expected = WithCommand(WithCommand(DefaultTable(), 2, "dir /w"), 31, "ver");
+  EXPECT_EQ(CFile("CONF.CFG"), expected);
+  EXPECT_EQ(Rows(r, 7), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to CONF.CFG", "", "Set function keys now ? ",
+                               "", ""}));
+  EXPECT_EQ(r.row, 6);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ConfigureSavesThenSetsTheKeys) {
+  const Result& r = Outcome("CONFSET");
+  Bytes expected = WithCommand(Existing(), 2, "cls");
+  EXPECT_EQ(CFile("SET.CFG"), expected);
+  EXPECT_EQ(r.output, Sequences(expected));
+  EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to SET.CFG", "", "Set function keys now ? ",
+                               "", "", "Function keys set via SET.CFG", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Unsaved edits are not what is set: the file's record is read again.
+TEST(DosProgram, ConfigureWithoutSavingSetsTheFileAsItWas) {
+  const Result& r = Outcome("CONFKEEP");
+  EXPECT_EQ(CFile("KEPT.CFG"), Existing());
+  EXPECT_EQ(r.output, Sequences(Existing()));
+  EXPECT_EQ(Rows(r, 8), Lines({KeyPrompt, "Save Changes ? ", "Set function keys now ? ", "", "",
+                               "Function keys set via KEPT.CFG", "", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, F1WarnsAndCtrlBreakAtItsQuestionEndsWith255) {
+  const Result& r = Outcome("WARN");
+  EXPECT_EQ(Rows(r, 7), Lines({KeyPrompt, "Changing this key can", "cause SERIOUS interference with DOS . . .", "",
+                               "Do you wish to continue ? (y/n)", "^C", ""}));
+  EXPECT_EQ(r.row, 6);
+  EXPECT_EQ(r.column, 0);
+  EXPECT_NE(r.flags & 0x04, 0) << "the break was acted out";
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(CFile("WARN.CFG"), Bytes()) << "-c creates the missing file at once";
+}
+
+TEST(DosProgram, F9AcceptedShowsTheShortPromptAndTheEntryScreen) {
+  const Result& r = Outcome("WARNYES");
+  EXPECT_EQ(Rows(r, 9), Lines({"Enter a Function Key to setup : F9", "", "", "", "Enter the command you wish to perform ",
+                               "- to Delete    ESC to leave unchanged ", "", "^C", ""}));
+  EXPECT_EQ(r.status, 255);
+}
+
+TEST(DosProgram, TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile) {
+  const Result& r = Outcome("SHOWCMD");
+  EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt + "Shift F5", "", "cls", "", "Enter the command you wish to perform ",
+                               "- to Delete    ESC to leave unchanged ", "", "ab^C", ""}));
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(CFile("SHOW.CFG"), WithCommand(DefaultTable(), 15, "cls"));
+}
+
+TEST(DosProgram, SavingALongerFileLeavesExactlyTheRecordAndNoTemporary) {
+  const Result& r = Outcome("BIGSAVE");
+  Bytes expected = WithCommand(Existing(), 2, "x");
+  EXPECT_EQ(CFile("BIG.CFG"), expected);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ThousandsOfKeysComeThroughInOrder) {
+  const Result& r = Outcome("MANY");
+  EXPECT_EQ(CFile("MANY.CFG"), WithCommand(DefaultTable(), 12, ManyCommand(54)));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, Mode7WritesToMonochromeMemory) {
+  const Result& r = Outcome("MODE7");
+  EXPECT_EQ(r.mode, 7);
+  EXPECT_EQ(Row(r, 2), "This program allows the setting of all 40 DOS function keys.");
+  EXPECT_EQ(Row(r, 23), "  Purpose  -  Provides means for setting DOS function keys");
+  EXPECT_EQ(r.row, 23);
+  EXPECT_EQ(r.status, 0);
+}
+
+// In 40 columns the 40th character moves the cursor to the next row at
+// once; the line end after it leaves an empty row.
+TEST(DosProgram, Mode1WrapsAtFortyColumns) {
+  const Result& r = Outcome("MODE1");
+  EXPECT_EQ(r.mode, 1);
+  EXPECT_EQ(r.columns, 40);
+  EXPECT_EQ(Rows(r, 7), Lines({"This program allows setting of all 40 DO", "S function keys", "",
+                               "Usage:  tavik [ - or / ] [ irdcl? ] [ fi", "lename ] [q]", HelpHint, ""}));
+  EXPECT_EQ(r.row, 6);
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, AGraphicsModeBecomesMode3) {
+  const Result& r = Outcome("MODE13");
+  EXPECT_EQ(r.mode, 3);
+  EXPECT_EQ(Rows(r, 3), Lines({"tavik:  error:  unknown option: /x", Usage, HelpHint}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, AProgramPathOver67CharactersNamesTheWholeFile) {
+  const Result& r = Outcome("DEEP");
+  std::string name = DeepDir + "TAVIK.CFG";
+  ASSERT_GT(DeepDir.size(), 67u);
+  std::string line = name + " initialized.";
+  EXPECT_EQ(Row(r, 5) + Row(r, 6), line);
+  EXPECT_EQ(ReadFile(HostPath(name)), DefaultTable());
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, TheStandardAnsiDriverIsRefused) {
+  const Result& r = Outcome("ANSI");
+  EXPECT_NE(r.flags & 0x08, 0);
+  EXPECT_EQ(Rows(r, 2), Lines({"tavik:  error: unsupported ANSI driver", ""}));
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ACriticalErrorOnOpenFailsTheCallWithoutAPrompt) {
+  const Result& r = Outcome("CRITOPEN");
+  EXPECT_NE(r.flags & 0x08, 0);
+  EXPECT_EQ(r.criticalAnswer, 3) << "the handler answers fail";
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Unable to open file CRIT.CFG", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ACriticalErrorOnCreateIsRunTimeError152) {
+  const Result& r = Outcome("CRITMAKE");
+  EXPECT_EQ(r.criticalAnswer, 3);
+  ExpectRunErrorReport(r, 152);
+}
+
+TEST(DosProgram, AReadOnlyFileCannotBeLoaded) {
+  const Result& r = Outcome("ROLOAD");
+  EXPECT_EQ(Rows(r, 2), Lines({"", "Unable to open file RO.CFG"}));
+  EXPECT_EQ(r.status, 0);
+}
+
+// A file that is there but cannot be opened is not replaced unasked.
+TEST(DosProgram, AReadOnlyFileIsNotInitialized) {
+  const Result& r = Outcome("ROINIT");
+  ExpectRunErrorReport(r, 5);
+  EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
+  EXPECT_EQ(CFile("RO.CFG"), Existing());
+}
+
+TEST(DosProgram, AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole) {
+  const Result& r = Outcome("FULL");
+  EXPECT_NE(r.flags & 0x08, 0);
+  ExpectRunErrorReport(r, 101);
+  EXPECT_EQ(CFile("FULL.CFG"), Existing());
+}
+
+TEST(DosProgram, CtrlCDuringOutputEndsWith255) {
+  const Result& r = Outcome("OUTBREAK");
+  EXPECT_NE(r.flags & 0x08, 0);
+  EXPECT_EQ(r.output, SequenceCount(DefaultTable(), 2));
+  EXPECT_EQ(Row(r, 1), "^C");
+  EXPECT_EQ(r.status, 255);
+}
+
+TEST(DosProgram, DosBoxRanEveryCaseAndEnded) { EXPECT_TRUE(RunProblem.empty()) << RunProblem; }
+
+TEST(DosProgram, NoTemporaryFileIsLeftBehind) {
+  ASSERT_FALSE(Results.empty());
+  for (const auto& entry : fs::directory_iterator(DriveC))
+    EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::string dosbox = FindDosbox();
+  if (dosbox.empty()) {
+    printf("dosbox is not installed: the DOS end-to-end tests are skipped\n");
+    return 77;
+  }
+  RunAllCases(dosbox);
+  printf("DOSBox ran %zu cases in %.1f s\n", AllCases().size(), Seconds);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,547 @@
+; KEYRUN.COM NAME PROGRAM [TAIL]: runs PROGRAM with TAIL under DOSBox the
+; way a test needs it, and writes what it left behind to NAME.RES.
+;
+; NAME.KEY, when present, sets the run up:
+;   byte 0      video mode to set before the run (FFh: mode 3)
+;   byte 1      fault to act out: 0 none; 1 critical error "drive not
+;               ready" on open/create/attributes of the fault file; 2 the
+;               fault file is read-only; 3 every file write moves only half
+;               its bytes (a full disk); 4 Ctrl-C seen by DOS during the
+;               n-th write to standard output (n in byte 2); 5 the standard
+;               ANSI driver answers the installation check
+;   byte 2      argument of the fault
+;   byte 3      unused
+;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
+;   then        the keys, a word each (scan code << 8 | character), which
+;               go into the BIOS keyboard buffer, moved into this program's
+;               memory so that thousands fit.  0000h, the word the BIOS stores for
+;               Ctrl-Break, stands for it:
+;               when the program reads it, the BIOS break flag is set and
+;               INT 1Bh called, as the BIOS does.  When the program reads a
+;               key and none is left, the same break ends it and the result
+;               says the keys ran out.
+;
+; NAME.RES, 16 bytes and then the text screen as video memory holds it:
+;   0 'K'   1 exit status   2 exit type   3 video mode   4 columns
+;   5 rows  6 cursor column 7 cursor row (from 0)
+;   8 flags: 1 keys ran out, 2 INT 1Bh/23h/24h not restored, 4 a break
+;            acted out, 8 the fault acted out, 80h the program did not run
+;   9 the critical-error handler's answer (3 = fail)
+;   10 keys left unread (word)   12 the program's CS (word)
+;   14 writes to standard output (word)
+        org 100h
+        bits 16
+
+MAXKEYS equ 4000
+BREAKKEY equ 0000h
+
+start:
+        mov sp, stack_top
+        cld
+        ; NAME, PROGRAM and the tail from the command line
+        mov si, 81h
+        call skip_blanks
+        mov di, name_buf
+        call copy_word
+        call skip_blanks
+        mov di, program
+        call copy_word
+        mov di, tail + 1            ; the rest, from its blank on, for the program
+        xor cx, cx
+.tail:  lodsb
+        cmp al, 0Dh
+        je .tail_end
+        stosb
+        inc cx
+        jmp .tail
+.tail_end:
+        mov al, 0Dh
+        stosb
+        mov [tail], cl
+
+        ; the set-up file
+        mov si, key_ext
+        call make_name
+        mov ax, 3D00h
+        mov dx, file_name
+        int 21h
+        jc .no_setup
+        mov bx, ax
+        mov ah, 3Fh
+        mov cx, 68 + 2 * MAXKEYS
+        mov dx, setup
+        int 21h
+        jc .read_done
+        mov [setup_size], ax
+.read_done:
+        mov ah, 3Eh
+        int 21h
+.no_setup:
+        mov al, [setup]
+        cmp al, 0FFh
+        jne .mode
+        mov al, 3
+.mode:  xor ah, ah
+        int 10h
+
+        ; the keyboard buffer, moved into kbuf (offsets are from 40h:0)
+        xor eax, eax
+        mov ax, cs
+        shl eax, 4
+        add eax, kbuf - 400h
+        cmp eax, 10000h - (MAXKEYS + 1) * 2
+        jb .buffer_ok
+        mov dx, too_high
+        mov ah, 9
+        int 21h
+        mov ax, 4C01h
+        int 21h
+.buffer_ok:
+        push ds
+        push 40h
+        pop ds
+        cli
+        mov [80h], ax
+        mov [1Ah], ax
+        mov [1Ch], ax
+        add ax, (MAXKEYS + 1) * 2
+        mov [82h], ax
+        sti
+        pop ds
+        mov cx, [setup_size]
+        sub cx, 68
+        jbe .keys_done
+        shr cx, 1
+        mov si, setup + 68
+.key:   push cx
+        lodsw
+        mov cx, ax
+        mov ah, 05h
+        int 16h
+        pop cx
+        loop .key
+.keys_done:
+
+        ; vectors as they are before the run
+        push ds
+        xor ax, ax
+        mov ds, ax
+        mov eax, [1Bh * 4]
+        mov [cs:vec1b], eax
+        mov eax, [23h * 4]
+        mov [cs:vec23], eax
+        mov eax, [24h * 4]
+        mov [cs:vec24], eax
+        ; hook INT 16h, 21h and 2Fh
+        cli
+        mov eax, [16h * 4]
+        mov [cs:old16], eax
+        mov eax, [21h * 4]
+        mov [cs:old21], eax
+        mov eax, [2Fh * 4]
+        mov [cs:old2f], eax
+        mov word [16h * 4], int16
+        mov [16h * 4 + 2], cs
+        mov word [21h * 4], int21
+        mov [21h * 4 + 2], cs
+        mov word [2Fh * 4], int2f
+        mov [2Fh * 4 + 2], cs
+        sti
+        pop ds
+
+        ; give back the memory behind this program, then run the program
+        mov ah, 4Ah
+        mov bx, (end_of_program - start + 100h + 15) / 16
+        int 21h
+        mov [param + 4], cs
+        mov [param + 8], cs
+        mov [param + 12], cs
+        mov [save_sp], sp
+        mov ax, 4B00h
+        mov dx, program
+        mov bx, param
+        int 21h
+        cli
+        mov ax, cs
+        mov ss, ax
+        mov sp, [cs:save_sp]
+        sti
+        mov ds, ax
+        mov es, ax
+        jnc .ran
+        or byte [flags], 80h
+        jmp .unhook
+.ran:   mov ah, 4Dh
+        int 21h
+        mov [status], ax
+
+.unhook:
+        push ds
+        xor ax, ax
+        mov ds, ax
+        cli
+        mov eax, [cs:old16]
+        mov [16h * 4], eax
+        mov eax, [cs:old21]
+        mov [21h * 4], eax
+        mov eax, [cs:old2f]
+        mov [2Fh * 4], eax
+        sti
+        mov eax, [1Bh * 4]
+        cmp eax, [cs:vec1b]
+        jne .changed
+        mov eax, [23h * 4]
+        cmp eax, [cs:vec23]
+        jne .changed
+        mov eax, [24h * 4]
+        cmp eax, [cs:vec24]
+        je .same
+.changed:
+        or byte [cs:flags], 2
+.same:
+        ; keys left, then the keyboard buffer back in its place
+        push 40h
+        pop ds
+        cli
+        mov ax, [1Ch]
+        sub ax, [1Ah]
+        jae .no_wrap
+        add ax, (MAXKEYS + 1) * 2
+.no_wrap:
+        shr ax, 1
+        mov [cs:keys_left], ax
+        mov ax, 1Eh
+        mov [80h], ax
+        mov [1Ah], ax
+        mov [1Ch], ax
+        mov word [82h], 3Eh
+        sti
+        ; the screen as the program left it
+        mov al, [49h]
+        mov [cs:mode], al
+        mov al, [4Ah]
+        mov [cs:columns], al
+        mov al, [84h]
+        inc al
+        mov [cs:rows], al
+        mov ax, [50h]
+        mov [cs:cursor], ax
+        mov ax, [4Eh]
+        mov [cs:page_start], ax
+        pop ds
+
+        mov si, res_ext
+        call make_name
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, file_name
+        int 21h
+        jc .exit
+        mov bx, ax
+        mov ah, 40h
+        mov cx, 16
+        mov dx, result
+        int 21h
+        mov al, [columns]
+        mul byte [rows]
+        shl ax, 1
+        mov cx, ax
+        mov dx, [page_start]
+        mov ax, 0B800h
+        cmp byte [mode], 7
+        jne .colour
+        mov ax, 0B000h
+.colour:
+        push ds
+        mov ds, ax
+        mov ah, 40h
+        int 21h
+        pop ds
+        mov ah, 3Eh
+        int 21h
+.exit:  mov ax, 0003h
+        int 10h
+        mov ax, 4C00h
+        int 21h
+
+skip_blanks:
+        cmp byte [si], ' '
+        jne .done
+        inc si
+        jmp skip_blanks
+.done:  ret
+
+; copies up to a blank or the CR, NUL-ended
+copy_word:
+        lodsb
+        cmp al, ' '
+        je .end
+        cmp al, 0Dh
+        je .end
+        stosb
+        jmp copy_word
+.end:   dec si
+        mov byte [di], 0
+        ret
+
+; file_name := name_buf + the extension at SI
+make_name:
+        push si
+        mov si, name_buf
+        mov di, file_name
+.name:  lodsb
+        test al, al
+        jz .ext
+        stosb
+        jmp .name
+.ext:   pop si
+.copy:  lodsb
+        stosb
+        test al, al
+        jnz .copy
+        ret
+
+; ---- INT 16h: key reads, and the break acted out
+int16:
+        cmp ah, 00h
+        je .read
+        cmp ah, 10h
+        je .read
+        jmp far [cs:old16]
+.read:
+        push ds
+        push bx
+        push 40h
+        pop ds
+        mov bx, [1Ah]
+        cmp bx, [1Ch]
+        pop bx
+        pop ds
+        jne .have
+        or byte [cs:flags], 1
+        jmp .break
+.have:
+        pushf
+        call far [cs:old16]
+        cmp ax, BREAKKEY
+        je .break
+        iret
+.break:
+        or byte [cs:flags], 4
+        push ds
+        push 40h
+        pop ds
+        or byte [71h], 80h
+        pop ds
+        int 1Bh
+        xor ax, ax
+        iret
+
+; ---- INT 21h: the program's CS, writes counted, faults acted out
+int21:
+        push bp
+        mov bp, sp
+        push ax
+        push bx
+        mov ax, [bp + 4]
+        mov bx, cs
+        cmp ax, bx
+        je .own
+        mov [cs:child_cs], ax
+.own:   pop bx
+        pop ax
+        pop bp
+        cmp ah, 40h
+        jne .not_write
+        cmp bx, 1
+        jne .file_write
+        inc word [cs:out_count]
+        cmp byte [cs:fault], 4
+        jne .chain
+        push ax
+        mov al, [cs:out_count]
+        cmp al, [cs:fault_arg]
+        pop ax
+        jne .chain
+        ; DOS shows "^C" and a line end, then calls INT 23h
+        or byte [cs:flags], 8
+        push ax
+        push bx
+        xor bx, bx
+        mov ax, 0E5Eh
+        int 10h
+        mov al, 'C'
+        int 10h
+        mov al, 0Dh
+        int 10h
+        mov al, 0Ah
+        int 10h
+        pop bx
+        pop ax
+        int 23h
+        jmp .chain
+.file_write:
+        cmp byte [cs:fault], 3
+        jne .chain
+        cmp bx, 5
+        jb .chain
+        or byte [cs:flags], 8
+        shr cx, 1
+        pushf
+        call far [cs:old21]
+        retf 2
+.not_write:
+        cmp byte [cs:fault], 1
+        je .named
+        cmp byte [cs:fault], 2
+        jne .chain
+.named:
+        cmp ah, 3Ch
+        je .match
+        cmp ah, 3Dh
+        je .match
+        cmp ah, 5Bh
+        je .match
+        cmp ah, 41h
+        je .match
+        cmp ax, 4300h
+        jne .chain
+.match:
+        call name_matches
+        jne .chain
+        or byte [cs:flags], 8
+        cmp byte [cs:fault], 1
+        je .critical
+        ; read-only: attributes say so, writing opens and creates fail
+        cmp ax, 4300h
+        jne .ro_open
+        mov cx, 21h
+        clc
+        retf 2
+.ro_open:
+        cmp ah, 3Dh
+        jne .denied
+        test al, 3
+        jz .chain
+.denied:
+        mov ax, 5
+        stc
+        retf 2
+.critical:
+        push bx
+        push cx
+        push dx
+        push si
+        push di
+        push bp
+        push ds
+        push es
+        mov ax, 3802h               ; fail, retry and ignore allowed; drive C:
+        mov di, 2                   ; drive not ready
+        mov bp, cs
+        mov si, device
+        int 24h
+        mov [cs:int24_answer], al
+        pop es
+        pop ds
+        pop bp
+        pop di
+        pop si
+        pop dx
+        pop cx
+        pop bx
+        mov ax, 53h                 ; fail on INT 24h
+        stc
+        retf 2
+.chain:
+        jmp far [cs:old21]
+
+; ZF set when DS:DX names the fault file (letters case-free)
+name_matches:
+        push ax
+        push si
+        push di
+        mov si, dx
+        mov di, fault_name
+.next:  mov al, [si]
+        mov ah, [cs:di]
+        cmp al, 'a'
+        jb .a
+        cmp al, 'z'
+        ja .a
+        sub al, 20h
+.a:     cmp ah, 'a'
+        jb .b
+        cmp ah, 'z'
+        ja .b
+        sub ah, 20h
+.b:     cmp al, ah
+        jne .out
+        inc si
+        inc di
+        test al, al
+        jnz .next
+.out:   pop di
+        pop si
+        pop ax
+        ret
+
+; ---- INT 2Fh: the standard ANSI driver, when asked for
+int2f:
+        cmp byte [cs:fault], 5
+        jne .chain
+        cmp ax, 1A00h
+        jne .chain
+        or byte [cs:flags], 8
+        mov al, 0FFh
+        iret
+.chain:
+        jmp far [cs:old2f]
+
+key_ext db '.KEY', 0
+res_ext db '.RES', 0
+too_high db 'keyrun: loaded too high for its keyboard buffer', 0Dh, 0Ah, '$'
+device  dw 0FFFFh, 0FFFFh, 0        ; a block device header for INT 24h
+
+        align 4
+old16   dd 0
+old21   dd 0
+old2f   dd 0
+vec1b   dd 0
+vec23   dd 0
+vec24   dd 0
+param   dw 0, tail, 0, 5Ch, 0, 6Ch, 0
+save_sp dw 0
+setup_size dw 0
+
+result:
+        db 'K'
+status  dw 0
+mode    db 0
+columns db 0
+rows    db 0
+cursor  dw 0
+flags   db 0
+int24_answer db 0FFh
+keys_left dw 0
+child_cs dw 0
+out_count dw 0
+page_start dw 0
+
+setup:
+        db 0FFh                     ; mode
+fault   db 0
+fault_arg db 0
+        db 0
+fault_name times 64 db 0
+        times 2 * MAXKEYS db 0
+
+name_buf times 80 db 0
+program  times 130 db 0
+file_name times 90 db 0
+tail     times 130 db 0
+        align 2
+kbuf     times (MAXKEYS + 1) * 2 db 0
+        times 1024 db 0
+stack_top:
+end_of_program:
