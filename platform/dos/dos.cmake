@@ -2,6 +2,10 @@
 # real-mode code (needs a 386), linked to a flat image at offset 100h and
 # put behind a 32-byte MZ header made with nasm.  It lands in the top of
 # the build folder; `cmake --build <build> --target tavik_dos` makes it alone.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "TAVIK.EXE needs g++ (-m16 and its inline assembly): not built with ${CMAKE_CXX_COMPILER_ID}")
+  return()
+endif()
 find_program(TAVIK_NASM nasm)
 if(NOT TAVIK_NASM)
   message(STATUS "nasm not found: TAVIK.EXE and its DOSBox tests are not built")
@@ -15,7 +19,7 @@ set(TAVIK_DOS_LINKER_SCRIPT ${TAVIK_DOS_DIR}/tavik.ld)
 add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/dos.cpp ${TAVIK_CORE_SOURCES})
 target_include_directories(tavik_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(tavik_dos_elf PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -Wall -Wextra>
+  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3 -mpreferred-stack-boundary=2 -Wall -Wextra>
   $<$<COMPILE_LANGUAGE:ASM>:-m16>)
 target_link_options(tavik_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
   -Wl,-T,${TAVIK_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
@@ -37,9 +41,22 @@ add_custom_command(
   DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.asm
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "TAVIK.EXE")
-add_custom_target(tavik_dos ALL
-  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
-  DEPENDS ${TAVIK_EXE}
-  VERBATIM)
+add_custom_target(tavik_dos ALL DEPENDS ${TAVIK_EXE})
+
+# The size of TAVIK.EXE, a build figure: printed by a target that waits for
+# every other one, so that it is the last line of a full build.
+function(tavik_dos_size_last)
+  get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  add_custom_target(tavik_dos_size ALL
+    COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
+    VERBATIM)
+  foreach(t ${targets})
+    get_target_property(excluded ${t} EXCLUDE_FROM_ALL)
+    if(NOT excluded)
+      add_dependencies(tavik_dos_size ${t})
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavik_dos_size_last)
 
 include(${CMAKE_SOURCE_DIR}/tests/dos/dos_tests.cmake OPTIONAL)

@@ -49,20 +49,16 @@ struct Regs {
   uint16_t ax, bx, cx, dx, si, di;
 };
 
-// Each answers the carry flag.  BP is kept by hand: some BIOSes lose it.
-#define TAVIK_INTERRUPT(name, number)                                             \
-  __attribute__((noinline)) bool name(Regs& r) {                                  \
-    bool carry;                                                                   \
-    asm volatile("push %%bp\n\tint $" #number "\n\tpop %%bp"                      \
-                 : "=@ccc"(carry), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), \
-                   "+S"(r.si), "+D"(r.di)                                         \
-                 :                                                                \
-                 : "memory");                                                     \
-    return carry;                                                                 \
-  }
-TAVIK_INTERRUPT(Bios10, 0x10)
-TAVIK_INTERRUPT(Dos21, 0x21)
-TAVIK_INTERRUPT(Dos2F, 0x2F)
+// Each loads the registers from r, runs the interrupt, stores them back
+// and answers the carry flag (start.S).
+extern "C" {
+__attribute__((regparm(3))) bool Bios10Call(Regs* r);
+__attribute__((regparm(3))) bool Dos21Call(Regs* r);
+__attribute__((regparm(3))) bool Dos2FCall(Regs* r);
+}
+inline bool Bios10(Regs& r) { return Bios10Call(&r); }
+inline bool Dos21(Regs& r) { return Dos21Call(&r); }
+inline bool Dos2F(Regs& r) { return Dos2FCall(&r); }
 
 Regs Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
   Regs r = {ax, bx, cx, dx, 0, 0};

@@ -53,6 +53,58 @@ _start:
 NeedsA386:
         .ascii  "tavik needs a 386 or later\r\n$"
 
+# Interrupt calls for the C++ code: bool Bios10Call(Regs*) and the like,
+# with the pointer in EAX (regparm).  The registers AX, BX, CX, DX, SI and
+# DI are loaded from the six words of Regs and stored back after the
+# interrupt; the answer is the carry flag.  BP is kept, as some BIOSes
+# lose it.
+        .globl Bios10Call, Dos21Call, Dos2FCall
+Bios10Call:
+        calll   LoadRegs
+        int     $0x10
+        jmp     StoreRegs
+Dos21Call:
+        calll   LoadRegs
+        int     $0x21
+        jmp     StoreRegs
+Dos2FCall:
+        calll   LoadRegs
+        int     $0x2F
+        jmp     StoreRegs
+
+LoadRegs:
+        popl    %ecx               # the return address into the stub
+        pushl   %ebx
+        pushl   %esi
+        pushl   %edi
+        pushl   %ebp
+        pushl   %eax               # the Regs pointer, for StoreRegs
+        pushl   %ecx
+        mov     %ax, %si
+        mov     2(%si), %bx
+        mov     4(%si), %cx
+        mov     6(%si), %dx
+        mov     10(%si), %di
+        mov     (%si), %ax
+        mov     8(%si), %si
+        retl
+
+StoreRegs:
+        popl    %ebp               # the Regs pointer; flags stay as they are
+        mov     %ax, (%bp)
+        mov     %bx, 2(%bp)
+        mov     %cx, 4(%bp)
+        mov     %dx, 6(%bp)
+        mov     %si, 8(%bp)
+        mov     %di, 10(%bp)
+        setc    %al
+        movzbl  %al, %eax
+        popl    %ebp
+        popl    %edi
+        popl    %esi
+        popl    %ebx
+        retl
+
 # Ctrl-Break (from the BIOS keyboard handler): only noted here; the next
 # key read or screen write acts on it, where DOS may be called safely.
         .globl DosBreakHandler

@@ -350,7 +350,7 @@ void RunAllCases(const std::string& dosbox) {
   WriteText(Work / "dosbox.conf", conf);
 
   // Bounded: a case that hangs shows as missing results, not as a hung test.
-  std::string command = "cd \"" + Work.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 90 \"" +
+  std::string command = "cd \"" + Work.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \"" +
                         dosbox + "\" -conf dosbox.conf -noconsole > dosbox.log 2>&1";
   auto start = std::chrono::steady_clock::now();
   int rc = system(command.c_str());

@@ -198,7 +198,15 @@ start:
         je .same
 .changed:
         or byte [cs:flags], 2
-.same:
+.same:  ; and put back, so that a fault is seen once, not carried on
+        cli
+        mov eax, [cs:vec1b]
+        mov [1Bh * 4], eax
+        mov eax, [cs:vec23]
+        mov [23h * 4], eax
+        mov eax, [cs:vec24]
+        mov [24h * 4], eax
+        sti
         ; keys left, then the keyboard buffer back in its place
         push 40h
         pop ds
