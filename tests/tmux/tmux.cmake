@@ -6,7 +6,7 @@ set(TAVIK_TMUX_CASES
   initialize initialize_configure
   break_key_prompt break_warning break_command break_save break_set
   break_initialize_sure break_initialize_configure
-  sigterm sighup sigint sigsegv)
+  sigterm sighup sigint sigsegv sigtstp)
 foreach(case IN LISTS TAVIK_TMUX_CASES)
   add_test(NAME tmux.${case}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_test.sh $<TARGET_FILE:tavik> ${case})

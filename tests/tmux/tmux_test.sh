@@ -6,7 +6,7 @@
 #   tmux_test.sh TAVIK CASE     runs one case (the functions case_* below)
 set -u
 
-TAVIK=$1
+TAVIK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 CASE=$2
 WAIT_SECONDS=10   # the longest any screen may take to show
 
@@ -14,7 +14,6 @@ DIR=$(mktemp -d /tmp/tavik-tmux-XXXXXX)
 export TMUX_TMPDIR=$DIR   # the server's socket lives in the test's own folder
 unset TMUX
 SOCKET=tavik-$CASE-$$
-FAILED=0
 
 tm() { tmux -L "$SOCKET" "$@"; }
 cleanup() {
@@ -23,9 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The first failure ends the case; what follows would only wait in vain.
 fail() {
   echo "FAIL ($CASE): $*" >&2
-  FAILED=1
+  exit 1
 }
 
 # The pane's script: the terminal's settings before and after, the
@@ -67,9 +67,8 @@ expect() {
     got=$(screen)
     [ "$got" = "$want" ] && return 0
     if [ $SECONDS -ge $deadline ]; then
-      fail "screen not as expected"
       diff <(echo "$want") <(echo "$got") >&2
-      return 1
+      fail "screen not as expected (above: < expected, > shown)"
     fi
     sleep 0.05
   done
@@ -82,7 +81,7 @@ text() { tm send-keys -l "$1"; }
 expect_terminal_given_back() {
   local deadline=$((SECONDS + WAIT_SECONDS))
   while [ ! -s "$DIR/stty.after" ]; do
-    [ $SECONDS -ge $deadline ] && { fail "the program did not end"; return 1; }
+    [ $SECONDS -ge $deadline ] && fail "the program did not end"
     sleep 0.05
   done
   cmp -s "$DIR/stty.before" "$DIR/stty.after" ||
@@ -413,10 +412,39 @@ case_sighup() { signal_case HUP 129 Hangup; }
 case_sigint() { signal_case INT 130 ""; }
 case_sigsegv() { signal_case SEGV 139 "Segmentation fault"; }
 
+# Stopped from outside, the program gives the terminal back until it is
+# continued; then it reads keys in raw mode again.
+case_sigtstp() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  local tty pid deadline
+  tty=$(tm display-message -p '#{pane_tty}')
+  pid=$(cat "$DIR/tavik.pid")
+  [ "$(stty -g -F "$tty")" = "$(cat "$DIR/stty.before")" ] && fail "not in raw mode at the prompt"
+  kill -s TSTP "$pid"
+  deadline=$((SECONDS + WAIT_SECONDS))
+  until [ "$(stty -g -F "$tty")" = "$(cat "$DIR/stty.before")" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "terminal not given back while stopped"; break; }
+    sleep 0.05
+  done
+  kill -s CONT "$pid"
+  deadline=$((SECONDS + WAIT_SECONDS))
+  until [ "$(stty -g -F "$tty")" != "$(cat "$DIR/stty.before")" ]; do
+    [ $SECONDS -ge $deadline ] && { fail "not raw again after the continue"; break; }
+    sleep 0.05
+  done
+  keys F2
+  entry F2
+  keys Escape
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT status=0"
+  expect_terminal_given_back
+}
+
 if ! declare -F "case_$CASE" >/dev/null; then
   echo "no case $CASE" >&2
   exit 2
 fi
 "case_$CASE"
-[ $FAILED -eq 0 ] && echo "ok ($CASE)"
-exit $FAILED
+echo "ok ($CASE)"
