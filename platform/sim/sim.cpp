@@ -283,7 +283,11 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   auto file = pc.files.find(n);
   if (file != pc.files.end() && file->second.readOnly) return 5;
   size_t slash = n.find_last_of("\\:");
-  std::string temp = (slash == std::string::npos ? "" : n.substr(0, slash + 1)) + "TAVIK$$$.TMP";
+  std::string dir = slash == std::string::npos ? "" : n.substr(0, slash + 1);
+  // A new name, as DOS's create-new gives: never a file that is there,
+  // the target itself included.
+  std::string temp = dir + "TAVIK$$$.TMP";
+  for (int i = 0; pc.files.count(temp); i++) temp = dir + "TAVIK" + std::to_string(i) + ".$$$";
   uint16_t error = sim::NewHandle(temp, handle);
   if (error != 0) return error;
   pc.files[temp].bytes.clear();

@@ -243,4 +243,20 @@ TEST(FaultPairs, ASecondFailureWhileTheFirstIsHandled) {
   RecordProperty("survived", survived);
 }
 
+// A configuration file that bears the name the save's temporary file would
+// take first: the save picks another name and keeps the file.
+TEST(SafeSave, ATargetNamedLikeTheTemporaryFile) {
+  for (const char* tail : {" -i TAVIK$$$.TMP", " -c TAVIK$$$.TMP"}) {
+    sim::Reset();
+    sim::AddFile("TAVIK$$$.TMP", OldRecord());
+    sim::pc.keys = {'y', 'n'};
+    if (tail[2] == 'c') sim::pc.keys = {sim::F(2), 'x', 13, 'X', 'y', 'n'};
+    EXPECT_EQ(sim::Run(tail), 0) << tail;
+    ASSERT_TRUE(sim::HasFile("TAVIK$$$.TMP")) << tail;
+    EXPECT_EQ(sim::FileBytes("TAVIK$$$.TMP").size(), 3200u) << tail;
+    EXPECT_NE(sim::FileBytes("TAVIK$$$.TMP"), OldRecord()) << tail;
+    EXPECT_EQ(sim::pc.files.size(), 1u) << tail;
+  }
+}
+
 }  // namespace
