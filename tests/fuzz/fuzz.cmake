@@ -52,10 +52,9 @@ target_compile_options(tavik_fuzz_args PRIVATE ${TAVIK_CORE_FLAGS})
 tavik_fuzz_target(readline SOURCES ${TAVIK_FUZZ_DIR}/readline_fuzz.cpp ${CMAKE_SOURCE_DIR}/console/keyboard.cpp RUNS 20000)
 target_compile_options(tavik_fuzz_readline PRIVATE ${TAVIK_CORE_FLAGS})
 tavik_fuzz_target(config SOURCES ${TAVIK_FUZZ_DIR}/config_fuzz.cpp LIBS tavik_fuzz_sim tavik_fuzz_core RUNS 3000)
+tavik_fuzz_target(cmdline SOURCES ${TAVIK_FUZZ_DIR}/cmdline_fuzz.cpp LIBS tavik_fuzz_sim tavik_fuzz_core RUNS 10000)
 tavik_fuzz_target(keyloop SOURCES ${TAVIK_FUZZ_DIR}/keyloop_fuzz.cpp LIBS tavik_fuzz_sim tavik_fuzz_core RUNS 5000)
 
-# The terminal decoder of the Linux backend, once it is there.
-if(EXISTS ${CMAKE_SOURCE_DIR}/platform/host/keydecode.cpp AND EXISTS ${TAVIK_FUZZ_DIR}/termdecode_fuzz.cpp)
-  tavik_fuzz_target(termdecode SOURCES ${TAVIK_FUZZ_DIR}/termdecode_fuzz.cpp
-    ${CMAKE_SOURCE_DIR}/platform/host/keydecode.cpp RUNS 20000)
-endif()
+# The terminal decoder of the Linux backend.
+tavik_fuzz_target(termdecode SOURCES ${TAVIK_FUZZ_DIR}/termdecode_fuzz.cpp
+  ${CMAKE_SOURCE_DIR}/platform/host/keydecode.cpp ${CMAKE_SOURCE_DIR}/platform/host/codepage.cpp RUNS 20000)

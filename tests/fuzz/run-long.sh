@@ -17,7 +17,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in "$build"/tavik_fuzz_*; do targets+=("${t##*/tavik_fuzz_}"); done
 fi
-declare -A maxlen=([args]=600 [readline]=300 [config]=4000 [keyloop]=800 [termdecode]=512)
+declare -A maxlen=([args]=600 [readline]=300 [config]=4000 [keyloop]=800 [cmdline]=400 [termdecode]=512)
 status=0
 for t in "${targets[@]}"; do
   work="$build/fuzz-long/$t"
