@@ -110,6 +110,7 @@ struct Case {
   uint8_t mode = 0xFF;                // video mode set before the run
   uint8_t fault = 0, faultArg = 0;
   std::string faultName;
+  uint8_t colours = 0;                // left at the cursor before the run
   std::string program = "C:\\TAVIK.EXE";
 };
 
@@ -155,6 +156,19 @@ std::vector<uint16_t> ManyKeys() {
   return Keys({keys, Text("Xyn")});
 }
 
+// Every key with a command; Ctrl F1's holds control codes: SOH and TAB
+// show as their glyphs, BEL only beeps.
+const std::string Glyphs = "a\x01" "b\x07" "c\x09" "d";
+Bytes AllKeysTable() {
+  Bytes t = DefaultTable();
+  for (int k = 1; k <= 40; k++) {
+    char command[8];
+    snprintf(command, sizeof command, "cmd%02d", k);
+    t = WithCommand(t, k, k == 21 ? Glyphs : command);
+  }
+  return t;
+}
+
 std::vector<Case> AllCases() {
   std::vector<Case> c;
   c.push_back({"BANNER", "", {}, {}});
@@ -194,6 +208,14 @@ std::vector<Case> AllCases() {
   Case mode13{"MODE13", " -x", {}, {}};
   mode13.mode = 0x13;
   c.push_back(mode13);
+  Case colours{"COLOURS", " -?", {}, {}};
+  colours.colours = 0x1E;
+  c.push_back(colours);
+  c.push_back({"SCROLL", " -d ALL.CFG", {}, {{"ALL.CFG", AllKeysTable()}}});
+  c.push_back({"NODIR", " -c NODIR\\X.CFG", {}, {}});
+  c.push_back({"SUBDIR", " -c SUB\\S.CFG", Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
+               {{"SUB/S.CFG", Existing()}}});
+  c.push_back({"DRIVEREL", " -i C:REL", Text("n"), {}});
   Case deep{"DEEP", " -i", Text("n"), {}};
   deep.program = DeepDir + "TAVIK.EXE";
   c.push_back(deep);
@@ -269,6 +291,7 @@ void WriteSetup(const Case& c) {
   setup[0] = c.mode;
   setup[1] = c.fault;
   setup[2] = c.faultArg;
+  setup[3] = c.colours;
   for (size_t i = 0; i < c.faultName.size(); i++) setup[4 + i] = uint8_t(c.faultName[i]);
   for (uint16_t k : c.keys) {
     setup.push_back(uint8_t(k));
@@ -336,7 +359,10 @@ void RunAllCases(const std::string& dosbox) {
 
   std::string batch = "@echo off\r\n";
   for (const Case& c : AllCases()) {
-    for (const auto& f : c.files) WriteFile(DriveC / f.first, f.second);
+    for (const auto& f : c.files) {
+      fs::create_directories((DriveC / f.first).parent_path());
+      WriteFile(DriveC / f.first, f.second);
+    }
     WriteSetup(c);
     batch += "KEYRUN " + c.name + " " + c.program + c.tail + " > " + c.name + ".OUT\r\n";
   }
@@ -708,6 +734,58 @@ TEST(DosProgram, CtrlCDuringOutputEndsWith255) {
   EXPECT_EQ(r.output, SequenceCount(DefaultTable(), 2));
   EXPECT_EQ(Row(r, 1), "^C");
   EXPECT_EQ(r.status, 255);
+}
+
+// The colours at the cursor at start-up are the colours of every write,
+// of the cleared screen too.
+TEST(DosProgram, TextTakesTheColoursFoundAtStartUp) {
+  const Result& r = Outcome("COLOURS");
+  EXPECT_EQ(Row(r, 2), "This program allows the setting of all 40 DOS function keys.");
+  ASSERT_EQ(r.attributes.size(), 80u * 25u);
+  EXPECT_EQ(r.attributes[80 * 1 + 0], 0x1E) << "text";
+  EXPECT_EQ(r.attributes[80 * 1 + 79], 0x1E) << "cleared";
+  EXPECT_EQ(r.attributes[80 * 24 + 40], 0x1E) << "cleared";
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ALongListScrollsAndControlCodesShowAsGlyphs) {
+  const Result& r = Outcome("SCROLL");
+  std::vector<std::string> lines = {"", "Configuration file = ALL.CFG", ""};
+  const char* prefixes[4] = {" F", "SF", "CF", "AF"};
+  for (int k = 1; k <= 40; k++) {
+    char command[8];
+    snprintf(command, sizeof command, "cmd%02d", k);
+    std::string shown = k == 21 ? "a\x01" "bc\x09" "d" : command;
+    lines.push_back(prefixes[(k - 1) / 10] + std::to_string((k - 1) % 10 + 1) + " = " + shown);
+  }
+  lines.push_back("");   // the cursor's row, at the bottom
+  std::string expected;
+  for (size_t i = lines.size() - 25; i < lines.size(); i++) expected += lines[i] + "\n";
+  EXPECT_EQ(Rows(r, 25), expected);
+  EXPECT_EQ(r.row, 24);
+  EXPECT_EQ(r.column, 0);
+  EXPECT_EQ(r.attributes[80 * 24], 0x07) << "the row scrolled in";
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, CreateInAMissingDirectoryIsRunTimeError3) {
+  const Result& r = Outcome("NODIR");
+  ExpectRunErrorReport(r, 3);
+}
+
+TEST(DosProgram, SaveInASubdirectoryReplacesTheFileThere) {
+  const Result& r = Outcome("SUBDIR");
+  EXPECT_EQ(CFile("SUB/S.CFG"), WithCommand(Existing(), 4, "cd \\"));
+  for (const auto& entry : fs::directory_iterator(DriveC / "SUB")) EXPECT_EQ(entry.path().filename(), "S.CFG");
+  EXPECT_EQ(Row(r, 3), "Keys saved to SUB\\S.CFG");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosProgram, ADriveRelativeNameIsWrittenInThatDrivesDirectory) {
+  const Result& r = Outcome("DRIVEREL");
+  EXPECT_EQ(CFile("REL.CFG"), DefaultTable()) << "DOSBox names a new host file in capitals";
+  EXPECT_EQ(Row(r, 5), "C:REL.cfg initialized.");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST(DosProgram, DosBoxRanEveryCaseAndEnded) { EXPECT_TRUE(RunProblem.empty()) << RunProblem; }

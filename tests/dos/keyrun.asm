@@ -10,7 +10,7 @@
 ;               n-th write to standard output (n in byte 2); 5 the standard
 ;               ANSI driver answers the installation check
 ;   byte 2      argument of the fault
-;   byte 3      unused
+;   byte 3      colours to leave at the cursor before the run (0: none)
 ;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
 ;   then        the keys, a word each (scan code << 8 | character), which
 ;               go into the BIOS keyboard buffer, moved into this program's
@@ -83,6 +83,14 @@ start:
         mov al, 3
 .mode:  xor ah, ah
         int 10h
+        mov bl, [setup + 3]
+        test bl, bl
+        jz .colours_done
+        mov ax, 0920h               ; a blank in those colours, cursor kept
+        xor bh, bh
+        mov cx, 1
+        int 10h
+.colours_done:
 
         ; the keyboard buffer, moved into kbuf (offsets are from 40h:0)
         xor eax, eax
@@ -540,7 +548,7 @@ setup:
         db 0FFh                     ; mode
 fault   db 0
 fault_arg db 0
-        db 0
+colours db 0
 fault_name times 64 db 0
         times 2 * MAXKEYS db 0
 
