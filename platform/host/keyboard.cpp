@@ -85,7 +85,7 @@ void Catch(int sig, void (*handler)(int), int flags) {
 void CatchSignals() {
   static const int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
                                SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-  for (int sig : Ending) Catch(sig, OnEndingSignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : Ending) Catch(sig, OnEndingSignal, int(SA_RESETHAND | SA_NODEFER));
   Catch(SIGTSTP, OnStopSignal, SA_RESTART);
 }
 

@@ -141,6 +141,7 @@ const Case Cases[] = {
     {XtermKeys, "\x1b", {Esc}},
     {XtermKeys, "\x1b\x1b", {Esc, Esc}},
     {XtermKeys, "\x1bx", {Ext(45)}},   // Alt+X: not the X that quits
+    {XtermKeys, "\x1bx\x1bOS", {Ext(45), F(4)}},
     {XtermKeys, "\x1bQ", {Ext(16)}},
     {XtermKeys, "\x1bm", {Ext(50)}},
     {XtermKeys, "\x1b" "1", {Ext(120)}},
@@ -238,6 +239,30 @@ TEST(KeyDecode, AnEndlessSequenceIsDropped) {
   EXPECT_EQ(k.length, s.size());
   EXPECT_EQ(k.code, 0);
   EXPECT_EQ(k.scan, 0);
+}
+
+// Any bytes at all, among them the introducers and ends of sequences:
+// the decoder takes at least one byte and never more than it was given,
+// and waits only while a key may still be coming.
+TEST(KeyDecode, AnyBytesAreTakenInSteps) {
+  const uint8_t alphabet[] = {0x1B, '[', 'O', '1', '5', ';', '2', '~', 'P', '^', '$', '@', 'x',
+                              0x9B, 0x8F, 0xC3, 0xE2, 0xA9, 0x80, 0xFF, 0, 3, '\r', 0x7F};
+  uint32_t seed = 12345;
+  for (int round = 0; round < 20000; round++) {
+    uint8_t bytes[12];
+    size_t n = 1 + round % sizeof bytes;
+    for (size_t i = 0; i < n; i++) {
+      seed = seed * 1103515245u + 12345u;
+      bytes[i] = alphabet[(seed >> 16) % sizeof alphabet];
+    }
+    for (KeyTerminal t : {XtermKeys, RxvtKeys, LinuxKeys}) {
+      DecodedKey waiting = DecodeKey(bytes, n, t, false);
+      DecodedKey k = DecodeKey(bytes, n, t, true);
+      ASSERT_GE(k.length, 1u);
+      ASSERT_LE(k.length, n);
+      if (waiting.length != 0) EXPECT_EQ(waiting.length, k.length);
+    }
+  }
 }
 
 // Whatever the screen shows of the PC's upper half, typed back, is the
