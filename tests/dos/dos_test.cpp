@@ -216,6 +216,13 @@ std::vector<Case> AllCases() {
   c.push_back({"SUBDIR", " -c SUB\\S.CFG", Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
                {{"SUB/S.CFG", Existing()}}});
   c.push_back({"DRIVEREL", " -i C:REL", Text("n"), {}});
+  const std::string forty = "0123456789012345678901234567890123456789";
+  Case edge{"EDGEBS", " -c EDGE.CFG", Keys({{F(2)}, Text(forty), {Backspace, Break}}), {}};
+  edge.mode = 1;
+  c.push_back(edge);
+  Case edgeSave{"EDGESAVE", " -c EDGES.CFG", Keys({{F(2)}, Text(forty), {Backspace, Enter, 'x', 'y', 'n'}}), {}};
+  edgeSave.mode = 1;
+  c.push_back(edgeSave);
   Case deep{"DEEP", " -i", Text("n"), {}};
   deep.program = DeepDir + "TAVIK.EXE";
   c.push_back(deep);
@@ -666,6 +673,21 @@ TEST(DosProgram, Mode1WrapsAtFortyColumns) {
                                "Usage:  tavik [ - or / ] [ irdcl? ] [ fi", "lename ] [q]", HelpHint, ""}));
   EXPECT_EQ(r.row, 6);
   EXPECT_EQ(r.status, 0);
+}
+
+// The echo of the 40th character wraps; a Backspace in the first column
+// cannot move left: the blank goes there and the character above stays,
+// while the line loses its last character.
+TEST(DosProgram, BackspaceAtTheLeftEdgeInFortyColumns) {
+  const Result& r = Outcome("EDGEBS");
+  EXPECT_EQ(Rows(r, 11), Lines({"Enter a Function Key to setup or \"X\" to", "quit : F2", "", "", "",
+                                "Enter the command you wish to perform", "- to Delete    ESC to leave unchanged", "",
+                                "0123456789012345678901234567890123456789", "^C", ""}));
+  EXPECT_EQ(r.row, 10);
+  EXPECT_EQ(r.status, 255);
+  const Result& saved = Outcome("EDGESAVE");
+  EXPECT_EQ(CFile("EDGES.CFG"), WithCommand(DefaultTable(), 2, "012345678901234567890123456789012345678"));
+  EXPECT_EQ(saved.status, 0);
 }
 
 TEST(DosProgram, AGraphicsModeBecomesMode3) {
