@@ -12,7 +12,8 @@ gtest_discover_tests(tavik_fault_tests)
 
 set(TAVIK_HOST_FAULT_CASES
   read-only-mount read-only-file-unprivileged missing-directory directory-as-file full-disk
-  symbolic-link dangling-link fifo device stdout-closed stdout-reader-gone stdout-full)
+  symbolic-link dangling-link fifo device unwritable-directory save-keeps-mode
+  stdout-closed stdout-reader-gone stdout-full)
 foreach(case ${TAVIK_HOST_FAULT_CASES})
   add_test(NAME host_fault_${case}
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/host_faults.sh $<TARGET_FILE:tavik> ${case})

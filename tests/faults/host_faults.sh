@@ -149,6 +149,10 @@ case $CASE in
     expect_intact "$work/full/keys.cfg" "full disk"
     run "" -l "$work/full/keys"; expect_status 0 "-l on a full disk"
     [ "$(head -c 6 "$work/out" | od -An -c | tr -d ' ')" = '033[0;59' ] || fail "-l on a full disk sent: $out"
+    # The editor's save, F2 typed as xterm sends it.
+    run $'\eOQdir\rXyn' -c "$work/full/keys"; expect_status 101 "-c save on a full disk"
+    expect_report 101 "-c save on a full disk"
+    expect_intact "$work/full/keys.cfg" "full disk, editor"
     snapshot "$work/full/empty.cfg"
     run "yn" -i "$work/full/empty"; expect_status 101 "-i of an empty file on a full disk"
     expect_intact "$work/full/empty.cfg" "full disk, empty file"
@@ -200,7 +204,39 @@ sys.stdout.buffer.write(b''.join(b'\x1b'+r[k*80+1:k*80+1+min(r[k*80],79)] for k 
     run "" -l "$work/null.cfg"; expect_unable "-l of a device"
     run "X" -c "$work/null.cfg"; expect_status 5 "-c of a device"; expect_report 5 "-c of a device"
     run "yn" -i "$work/null.cfg"; expect_status 5 "-i of a device"; expect_report 5 "-i of a device"
+    ln -s null.cfg "$work/link.cfg"
+    run "yn" -i "$work/link.cfg"; expect_status 5 "-i through a link to a device"
     [ -c "$work/null.cfg" ] || fail "the device node was replaced"
+    [ -L "$work/link.cfg" ] || fail "the link to the device was replaced"
+    ;;
+
+  unwritable-directory)
+    # The file may be written but its directory not: the save, which needs
+    # a new file beside it, is refused and the file kept.
+    need_root
+    command -v setpriv >/dev/null || skip "no setpriv"
+    mkdir "$work/locked"
+    make_record "$work/locked/keys.cfg"
+    chown 65534:65534 "$work/locked/keys.cfg"
+    chmod 555 "$work/locked"
+    snapshot "$work/locked/keys.cfg"
+    printf 'yn' | timeout 10 setsid -w setpriv --reuid=65534 --regid=65534 --clear-groups "$TAVIK" -i "$work/locked/keys" \
+      >"$work/out" 2>"$work/err"
+    status=$?; out=$(cat -v "$work/out"); err=$(cat -v "$work/err")
+    expect_status 5 "-i in a directory the user cannot write"; expect_report 5 "-i in an unwritable directory"
+    expect_intact "$work/locked/keys.cfg" "unwritable directory"
+    ;;
+
+  save-keeps-mode)
+    make_record "$work/keys.cfg"
+    chmod 640 "$work/keys.cfg"
+    chown 65534:65534 "$work/keys.cfg" 2>/dev/null || true
+    owner=$(stat -c %u:%g "$work/keys.cfg")
+    run "yn" -i "$work/keys"; expect_status 0 "-i"
+    [ "$(stat -c %a "$work/keys.cfg")" = 640 ] || fail "mode now $(stat -c %a "$work/keys.cfg")"
+    [ "$(stat -c %u:%g "$work/keys.cfg")" = "$owner" ] || fail "owner now $(stat -c %u:%g "$work/keys.cfg")"
+    [ "$(stat -c %s "$work/keys.cfg")" = 3200 ] || fail "not saved"
+    [ "$(ls -A "$work" | grep -vc '^\(keys.cfg\|out\|err\)$')" = 0 ] || fail "files left: $(ls -A "$work")"
     ;;
 
   stdout-closed)
