@@ -34,6 +34,7 @@ cat >"$DIR/run.sh" <<'EOF'
 cd "$1" || exit 1
 shift
 export TERM=$PANE_TERM
+ulimit -c 0   # the shell's report of a crash then reads the same everywhere
 stty -g >stty.before
 sh -c 'echo $$ >tavik.pid; exec "$0" "$@"' "$@"
 status=$?
