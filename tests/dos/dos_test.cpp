@@ -176,6 +176,9 @@ std::vector<Case> AllCases() {
   c.push_back({"UNKNOWN", " -x", {}, {}});
   c.push_back({"RESET", " -r", {}, {}});
   c.push_back({"RESETQ", " /R -q", {}, {}});
+  std::string many = " -r";
+  for (int i = 0; i < 35; i++) many += " x";
+  c.push_back({"MANYARGS", many, {}, {}});
   c.push_back({"LOAD", " -l LOAD.CFG", {}, {{"LOAD.CFG", LoadTable()}}});
   c.push_back({"LOADDEF", " -l", {}, {{"TAVIK.CFG", Existing()}}});
   c.push_back({"MISSING", " -l NONE", {}, {}});
@@ -518,6 +521,15 @@ TEST(DosProgram, QuietResetWritesOnlyTheSequencesAndABlankLine) {
   EXPECT_EQ(r.output, Sequences(DefaultTable()));
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
   EXPECT_EQ(r.row, 1);
+  EXPECT_EQ(r.status, 0);
+}
+
+// The program path and 30 arguments each take an argument text: the pool
+// holds them all, the arguments after the 30th are ignored.
+TEST(DosProgram, ThirtyFiveArgumentsNeedNoMoreThanThePool) {
+  const Result& r = Outcome("MANYARGS");
+  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys reset"}));
   EXPECT_EQ(r.status, 0);
 }
 
