@@ -195,6 +195,7 @@ std::vector<Case> AllCases() {
   c.push_back({"CONFKEEP", " -c KEPT.CFG",
                Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
                {{"KEPT.CFG", Existing()}}});
+  c.push_back({"CTRLC", " -c CTRLC.CFG", Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}}), {}});
   c.push_back({"WARN", " -c WARN.CFG", {F(1), Break}, {}});
   c.push_back({"WARNYES", " -c WY.CFG", {F(9), 'y', Break}, {}});
   c.push_back({"SHOWCMD", " -c SHOW.CFG", {ShiftF(5), 'a', 'b', Break},
@@ -391,7 +392,14 @@ void RunAllCases(const std::string& dosbox) {
   auto start = std::chrono::steady_clock::now();
   int rc = system(command.c_str());
   Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (rc != 0) RunProblem = "dosbox ended with " + std::to_string(rc) + " (see " + (Work / "dosbox.log").string() + ")";
+  if (rc != 0) {
+    // DOSBox logs each redirection: the last one names the case it was in.
+    Bytes log = ReadFile(Work / "dosbox.log");
+    std::string text(log.begin(), log.end());
+    size_t last = text.rfind("Redirect output to ");
+    std::string where = last == std::string::npos ? "" : ", in " + text.substr(last + 19, text.find('\n', last) - last - 19);
+    RunProblem = "dosbox ended with " + std::to_string(rc) + where + " (see " + (Work / "dosbox.log").string() + ")";
+  }
   for (const Case& c : AllCases()) Results[c.name] = ReadResult(c.name);
 }
 
@@ -624,6 +632,14 @@ TEST(DosProgram, ConfigureWithoutSavingSetsTheFileAsItWas) {
   EXPECT_EQ(r.output, Sequences(Existing()));
   EXPECT_EQ(Rows(r, 8), Lines({KeyPrompt, "Save Changes ? ", "Set function keys now ? ", "", "",
                                "Function keys set via KEPT.CFG", "", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Ctrl-C read from the keyboard is the ordinary code 3, which the line
+// editor ignores: no break.
+TEST(DosProgram, CtrlCAtTheKeyboardIsNoBreak) {
+  const Result& r = Outcome("CTRLC");
+  EXPECT_EQ(CFile("CTRLC.CFG"), WithCommand(DefaultTable(), 2, "a"));
   EXPECT_EQ(r.status, 0);
 }
 
