@@ -33,18 +33,31 @@ mount_tmpfs() {
   mounts+=("$work/$1")
 }
 
-# A record of 40 slots as the program writes them, with two commands.
+# The slot texts of the test record: the defaults, and two commands.
+slot_text() {
+  local k=$1 scan=$(($1 <= 10 ? $1 + 58 : $1 + 73))
+  case $k in
+    2) printf '[0;60;"dir /w";13p' ;;
+    40) printf '[0;113;"exit";13p' ;;
+    *) printf '[0;%d;0;%d;p' $scan $scan ;;
+  esac
+}
+
+# The record as the program writes it: 40 slots of a length byte, the
+# text and zero bytes up to 80.
 make_record() {
-  python3 - "$1" <<'PY'
-import sys
-def slot(t): return (bytes([len(t)]) + t + b"\0" * 80)[:80]
-def scan(k): return k + 58 if k <= 10 else k + 73
-r = b"".join(slot(b"[0;%d;0;%d;p" % (scan(k), scan(k))) for k in range(1, 41))
-r = bytearray(r)
-r[80:160] = slot(b'[0;60;"dir /w";13p')
-r[3120:3200] = slot(b'[0;113;"exit";13p')
-open(sys.argv[1], "wb").write(r)
-PY
+  local k text
+  for k in $(seq 1 40); do
+    text=$(slot_text "$k")
+    printf "\\$(printf %03o ${#text})%s" "$text"
+    head -c $((79 - ${#text})) /dev/zero
+  done >"$1"
+}
+
+# What -l sends for that record: ESC and each slot's text.
+record_sequences() {
+  local k
+  for k in $(seq 1 40); do printf '\033%s' "$(slot_text "$k")"; done
 }
 
 # run KEYS ARGS...: the program with KEYS on stdin, no terminal, at most
@@ -163,11 +176,7 @@ case $CASE in
     make_record "$work/real/keys.cfg"
     ln -s real/keys.cfg "$work/link.cfg"
     run "" -l "$work/link.cfg"; expect_status 0 "-l through a link"
-    cmp -s "$work/out" <(python3 -c "
-import sys
-r=open('$work/real/keys.cfg','rb').read()
-sys.stdout.buffer.write(b''.join(b'\x1b'+r[k*80+1:k*80+1+min(r[k*80],79)] for k in range(40)))") ||
-      fail "-l through a link sent other bytes"
+    cmp -s "$work/out" <(record_sequences) || fail "-l through a link sent other bytes"
     run "yn" -i "$work/link.cfg"; expect_status 0 "-i through a link"
     [ -L "$work/link.cfg" ] || fail "the link was replaced by a file"
     [ "$(stat -c %s "$work/real/keys.cfg")" = 3200 ] || fail "the target was not written"
