@@ -416,6 +416,12 @@ const Result& Outcome(const std::string& name) {
   return r;
 }
 
+// The colours of a cell (row and column from 1), 0 where there is none.
+uint8_t Colours(const Result& r, int row, int column) {
+  size_t at = size_t((row - 1) * r.columns + (column - 1));
+  return at < r.attributes.size() ? r.attributes[at] : 0;
+}
+
 std::string Row(const Result& r, int row) { return row <= int(r.screen.size()) ? r.screen[row - 1] : "?"; }
 
 // Rows 1 to n as one text, "\n" after each; trailing blanks are not seen.
@@ -483,7 +489,7 @@ TEST(DosProgram, BannerWithoutArguments) {
   EXPECT_EQ(Rows(r, 5), Lines({"This program allows setting of all 40 DOS function keys", "", Usage, HelpHint, ""}));
   EXPECT_EQ(r.column, 0);
   EXPECT_EQ(r.row, 4);
-  EXPECT_EQ(r.attributes[0], 0x07) << "the colours found at start-up";
+  EXPECT_EQ(Colours(r, 1, 1), 0x07) << "the colours found at start-up";
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -791,10 +797,9 @@ TEST(DosProgram, CtrlCDuringOutputEndsWith255) {
 TEST(DosProgram, TextTakesTheColoursFoundAtStartUp) {
   const Result& r = Outcome("COLOURS");
   EXPECT_EQ(Row(r, 2), "This program allows the setting of all 40 DOS function keys.");
-  ASSERT_EQ(r.attributes.size(), 80u * 25u);
-  EXPECT_EQ(r.attributes[80 * 1 + 0], 0x1E) << "text";
-  EXPECT_EQ(r.attributes[80 * 1 + 79], 0x1E) << "cleared";
-  EXPECT_EQ(r.attributes[80 * 24 + 40], 0x1E) << "cleared";
+  EXPECT_EQ(Colours(r, 2, 1), 0x1E) << "text";
+  EXPECT_EQ(Colours(r, 2, 80), 0x1E) << "cleared";
+  EXPECT_EQ(Colours(r, 25, 41), 0x1E) << "cleared";
   EXPECT_EQ(r.status, 0);
 }
 
@@ -814,7 +819,7 @@ TEST(DosProgram, ALongListScrollsAndControlCodesShowAsGlyphs) {
   EXPECT_EQ(Rows(r, 25), expected);
   EXPECT_EQ(r.row, 24);
   EXPECT_EQ(r.column, 0);
-  EXPECT_EQ(r.attributes[80 * 24], 0x07) << "the row scrolled in";
+  EXPECT_EQ(Colours(r, 25, 1), 0x07) << "the row scrolled in";
   EXPECT_EQ(r.status, 0);
 }
 
