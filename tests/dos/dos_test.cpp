@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -398,7 +399,8 @@ void RunAllCases(const std::string& dosbox) {
     std::string text(log.begin(), log.end());
     size_t last = text.rfind("Redirect output to ");
     std::string where = last == std::string::npos ? "" : ", in " + text.substr(last + 19, text.find('\n', last) - last - 19);
-    RunProblem = "dosbox ended with " + std::to_string(rc) + where + " (see " + (Work / "dosbox.log").string() + ")";
+    int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : rc;
+    RunProblem = (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) + where + " (see " + (Work / "dosbox.log").string() + ")";
   }
   for (const Case& c : AllCases()) Results[c.name] = ReadResult(c.name);
 }
