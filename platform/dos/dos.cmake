@@ -38,13 +38,15 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${TAVIK_EXE}
   COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_EXE} ${TAVIK_DOS_DIR}/mzexe.asm
+  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
   DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.asm
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "TAVIK.EXE")
 add_custom_target(tavik_dos ALL DEPENDS ${TAVIK_EXE})
 
-# The size of TAVIK.EXE, a build figure: printed by a target that waits for
-# every other one, so that it is the last line of a full build.
+# The size of TAVIK.EXE, a build figure: printed when it is made, and again
+# by a target that waits for every other one, as the last line of a full
+# build.
 function(tavik_dos_size_last)
   get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
   add_custom_target(tavik_dos_size ALL
