@@ -2,7 +2,9 @@
 // error the program can meet (path not found, too many open files, access
 // denied, the critical errors 150-162) and, for reads and writes, a short
 // transfer.  Whatever fails, the program stops with the failing call's
-// report and status or goes on as it should, and the configuration file
+// report and status, or goes on where only an open failed (load and
+// display report the file they cannot open; create and initialize stop,
+// since the file may be there), and the configuration file
 // is afterwards either the old one byte for byte or, when the failure came
 // after the save was complete, the saved one: never anything between, and
 // no temporary file is left.
@@ -21,7 +23,7 @@ namespace {
 using fixtures::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
-const char* const OtherName = "new.cfg";   // beside the current directory, as typed
+const char* const OtherName = "new.cfg";   // in the current directory, as typed
 
 struct Scenario {
   const char* name;
