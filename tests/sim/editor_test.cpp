@@ -13,20 +13,11 @@ namespace {
 
 using fixtures::Record;
 
-typedef std::vector<int> Keys;
-
-Keys Typed(const std::string& s) {
-  Keys keys;
-  for (char c : s) keys.push_back(uint8_t(c));
-  return keys;
-}
+using fixtures::Keys;
+using fixtures::Typed;
+using fixtures::operator+;
 
 Keys K(int key) { return Keys{key}; }
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The script entry of key k (1 to 40).
 int KeyOf(int k) {

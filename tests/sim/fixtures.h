@@ -57,6 +57,20 @@ inline std::string SequencesOf(const Record& r) {
   return out;
 }
 
+// Key scripts: characters typed one script entry per byte, joined by +.
+typedef std::vector<int> Keys;
+
+inline Keys Typed(const std::string& s) {
+  Keys keys;
+  for (char c : s) keys.push_back(uint8_t(c));
+  return keys;
+}
+
+inline Keys operator+(Keys a, const Keys& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 // The screen's rows 1 to n, as one "\n"-joined text.
 inline std::string Rows(int first, int last) {
   std::string s;

@@ -11,18 +11,9 @@ namespace {
 
 using fixtures::Record;
 
-typedef std::vector<int> Keys;
-
-Keys Typed(const std::string& s) {
-  Keys keys;
-  for (char c : s) keys.push_back(uint8_t(c));
-  return keys;
-}
-
-Keys operator+(Keys a, const Keys& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using fixtures::Keys;
+using fixtures::Typed;
+using fixtures::operator+;
 
 const char* const Name = "C:\\UTIL\\TAVIK.CFG";
 const std::string KeyPrompt = "Enter a Function Key to setup or \"X\" to quit : ";

@@ -9,17 +9,9 @@
 
 namespace {
 
-// Keys typed as characters, one script entry per byte.
-std::vector<int> Typed(const std::string& s) {
-  std::vector<int> keys;
-  for (char c : s) keys.push_back(uint8_t(c));
-  return keys;
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using fixtures::Keys;
+using fixtures::Typed;
+using fixtures::operator+;
 
 // What the bodies run inside sim::Call hand back.
 std::vector<int> Codes;
