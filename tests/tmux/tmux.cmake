@@ -1,6 +1,10 @@
 # The end-to-end tests of the Linux program in a real terminal (tmux), one
 # CTest test per case so that they run side by side.
-find_program(TAVIK_TMUX tmux REQUIRED)
+find_program(TAVIK_TMUX tmux)
+if(NOT TAVIK_TMUX)
+  message(STATUS "tmux not found: the tests in a real terminal are left out")
+  return()
+endif()
 set(TAVIK_TMUX_CASES
   configure f1_warning escape_and_alt terminal_types runtime_error
   initialize initialize_configure
