@@ -167,3 +167,18 @@ TEST_F(HostTest, UnreadableFileIsNotEmptiedByConfigure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command line that the splitter could not hold whole is refused, rather
+// than cut into a different file name.
+TEST_F(HostTest, TooLongACommandLineIsRefused) {
+  Result r = Run({"-i", std::string(300, 'k')});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.screen, "tavik:  error:  command line too long\n");
+  EXPECT_EQ(r.out, "");
+  r = Run({"-d", std::string(240, 'k')});
+  EXPECT_EQ(r.screen, "Unable to open file " + std::string(240, 'k') + ".cfg\r\n");
+}
+
+}  // namespace
