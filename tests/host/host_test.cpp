@@ -1,31 +1,15 @@
 // The Linux program itself: the bytes it writes, its exit status, the
 // files it names.  Each run is in a new session without a controlling
 // terminal, so the dialogue comes on standard error as plain text.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "tests/host/program.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string screen;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using program::Result;
+using program::Slurp;
 
 class HostTest : public ::testing::Test {
  protected:
@@ -36,25 +20,8 @@ class HostTest : public ::testing::Test {
   }
   void TearDown() override { EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0); }
 
-  Result Run(const std::vector<std::string>& args, const std::string& program = TAVIK_BINARY) {
-    std::string out = dir + "/.out", err = dir + "/.err";
-    pid_t pid = fork();
-    if (pid == 0) {
-      setsid();
-      if (chdir(dir.c_str()) != 0) _exit(99);
-      int in = open("/dev/null", O_RDONLY);
-      dup2(in, 0);
-      dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(98);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  Result Run(const std::vector<std::string>& args, const std::string& binary = TAVIK_BINARY) {
+    return program::Run(dir, args, "", binary);
   }
 
   void Write(const std::string& name, const std::string& bytes) {
@@ -64,10 +31,7 @@ class HostTest : public ::testing::Test {
 
 std::string Defaults() {
   std::string s;
-  for (int k = 1; k <= 40; k++) {
-    std::string n = std::to_string(k <= 10 ? k + 58 : k + 73);
-    s += "\x1b[0;" + n + ";0;" + n + ";p";
-  }
+  for (int k = 1; k <= 40; k++) s += "\x1b" + program::DefaultText(k);
   return s;
 }
 
@@ -109,15 +73,7 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
   ASSERT_EQ(system(("cp " TAVIK_BINARY " " + copy).c_str()), 0);
   Result r = Run({"-l"}, copy);
   EXPECT_EQ(r.screen, "\r\nUnable to open file " + dir + "/bin/tavik.CFG\r\n");
-  std::string record;
-  for (int k = 1; k <= 40; k++) {
-    std::string n = std::to_string(k <= 10 ? k + 58 : k + 73);
-    std::string text = k == 2 ? "[0;60;\"dir\";13p" : "[0;" + n + ";0;" + n + ";p";
-    std::string slot(80, '\0');
-    slot[0] = char(text.size());
-    slot.replace(1, text.size(), text);
-    record += slot;
-  }
+  std::string record = program::Record({{2, "[0;60;\"dir\";13p"}});
   Write("bin/tavik.CFG", record);
   r = Run({"-d"}, copy);
   EXPECT_EQ(r.screen, "\r\nConfiguration file = " + dir + "/bin/tavik.CFG\r\n\r\n F2 = dir\r\n");
@@ -127,20 +83,7 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
 // Control bytes in a file are shown as the PC's glyphs, never sent to the
 // terminal as they are.
 TEST_F(HostTest, ControlBytesFromAFileAreShownAsGlyphs) {
-  std::string slot(80, '\0');
-  std::string text = "[0;59;\"\x1b]0;x\x07\";13p";
-  slot[0] = char(text.size());
-  slot.replace(1, text.size(), text);
-  std::string record = slot;
-  for (int k = 2; k <= 40; k++) {
-    std::string n = std::to_string(k <= 10 ? k + 58 : k + 73);
-    std::string d = "[0;" + n + ";0;" + n + ";p";
-    std::string s(80, '\0');
-    s[0] = char(d.size());
-    s.replace(1, d.size(), d);
-    record += s;
-  }
-  Write("odd.cfg", record);
+  Write("odd.cfg", program::Record({{1, "[0;59;\"\x1b]0;x\x07\";13p"}}));
   Result r = Run({"-d", "odd.cfg"});
   EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
   EXPECT_NE(r.screen.find(" F1 = \xe2\x86\x90]0;x\a"), std::string::npos) << r.screen;

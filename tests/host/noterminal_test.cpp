@@ -1,35 +1,23 @@
 // The Linux program without a controlling terminal: keys come from
 // standard input through the same decoder, the dialogue goes to standard
 // error, and the end of the input ends the program with status 255.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
+
+#include "tests/host/program.h"
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using program::Slurp;
 
 // The record of 40 slots: the default definitions and these commands.
 std::string TableWith(const std::map<int, std::string>& commands) {
-  std::string s;
-  for (int k = 1; k <= 40; k++) {
-    std::string n = std::to_string(k <= 10 ? k + 58 : k + 73);
-    auto c = commands.find(k);
-    std::string t = c != commands.end() ? "[0;" + n + ";\"" + c->second + "\";13p" : "[0;" + n + ";0;" + n + ";p";
-    s += char(t.size()) + t + std::string(79 - t.size(), '\0');
-  }
-  return s;
+  std::map<int, std::string> texts;
+  for (const auto& c : commands)
+    texts[c.first] = "[0;" + std::to_string(c.first <= 10 ? c.first + 58 : c.first + 73) + ";\"" + c.second + "\";13p";
+  return program::Record(texts);
 }
 
 class NoTerminal : public ::testing::Test {
@@ -45,22 +33,9 @@ class NoTerminal : public ::testing::Test {
   // Runs tavik -c k.cfg in a session of its own with these keys on its
   // standard input; answers the exit status (-1: ended by a signal).
   int Run(const std::string& keys) {
-    std::string in = dir + "/.keys", err = dir + "/.err";
-    std::ofstream(in, std::ios::binary) << keys;
-    pid_t pid = fork();
-    if (pid == 0) {
-      setsid();
-      if (chdir(dir.c_str()) != 0) _exit(99);
-      dup2(open(in.c_str(), O_RDONLY), 0);
-      dup2(open("/dev/null", O_WRONLY), 1);
-      dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-      execl(TAVIK_BINARY, TAVIK_BINARY, "-c", "k.cfg", static_cast<char*>(nullptr));
-      _exit(98);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    screen = Slurp(err);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    program::Result r = program::Run(dir, {"-c", "k.cfg"}, keys);
+    screen = r.screen;
+    return r.status;
   }
 };
 

@@ -127,6 +127,17 @@ warning() {
 
 # ---- The key editor.
 
+# X at the key prompt, yes to the save, no to the set: the program ends.
+quit_save_no_set() {
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys y
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
+  keys n
+  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
+  expect_terminal_given_back
+}
+
 # All four modifier groups, the line editor's Backspace and ignored keys,
 # a cancel and a delete, then the save.
 case_configure() {
@@ -158,13 +169,7 @@ case_configure() {
   entry "Ctrl F7" "echo ok"
   text -; keys Enter
   expect "$KEY_PROMPT"
-  keys x
-  expect "$KEY_PROMPT" "Save Changes ?"
-  keys y
-  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
-  keys n
-  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
-  expect_terminal_given_back
+  quit_save_no_set
   expect_file k.cfg 2="dir /w" 15=cls 40=ver
 }
 
@@ -287,13 +292,7 @@ case_initialize_configure() {
   entry "Alt F1"
   text menu; keys Enter
   expect "$KEY_PROMPT"
-  keys x
-  expect "$KEY_PROMPT" "Save Changes ?"
-  keys y
-  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?"
-  keys n
-  expect "$KEY_PROMPT" "Save Changes ?" "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
-  expect_terminal_given_back
+  quit_save_no_set
   expect_file k.cfg 31=menu
 }
 
