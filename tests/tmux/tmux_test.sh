@@ -13,7 +13,8 @@ WAIT_SECONDS=10   # the longest any screen may take to show
 DIR=$(mktemp -d /tmp/tavik-tmux-XXXXXX)
 export TMUX_TMPDIR=$DIR   # the server's socket lives in the test's own folder
 unset TMUX
-SOCKET=tavik-$CASE-$$
+STARTS=0
+SOCKET=tavik-$CASE-$$-$STARTS
 
 tm() { tmux -L "$SOCKET" "$@"; }
 cleanup() {
@@ -48,7 +49,11 @@ start() {
   local term=xterm-256color
   if [ "$1" != -- ]; then term=$1; shift; fi
   shift
+  # A new server on a new socket each time: one just told to end may still
+  # be going away, and a new session on its socket would die with it.
   tm kill-server 2>/dev/null
+  STARTS=$((STARTS + 1))
+  SOCKET=tavik-$CASE-$$-$STARTS
   rm -f "$DIR/tavik.pid" "$DIR/stty.before" "$DIR/stty.after"
   tm -f /dev/null new-session -d -x 80 -y 25 \
     "PANE_TERM=$term sh $DIR/run.sh $DIR $TAVIK $*" || fail "tmux did not start"
