@@ -1,0 +1,39 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and checks what a user then has:
+# the program on its path, and a manual page that man finds, that renders
+# without a complaint and that mandoc's checker passes.
+#   install_test.sh <build-dir> <work-dir>
+set -eu
+build=$1
+prefix=$2/prefix
+mkdir -p "$2"
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The program runs from where it was installed: the reset sequence of F1
+# comes first on standard output.
+[ -x "$prefix/bin/tavik" ] || fail "no bin/tavik under the prefix"
+first=$("$prefix/bin/tavik" -r -q </dev/null 2>/dev/null | head -c 13 | od -An -c | tr -s ' ')
+[ "$first" = " 033 [ 0 ; 5 9 ; 0 ; 5 9 ; p" ] || fail "tavik -r wrote: $first"
+
+page=$prefix/share/man/man1/tavik.1
+[ -f "$page" ] || fail "no share/man/man1/tavik.1 under the prefix"
+
+if command -v mandoc >/dev/null; then
+  mandoc -Tlint "$page" || fail "mandoc -Tlint reported the lines above"
+else
+  echo "mandoc not installed: the lint step is left out"
+fi
+
+# man finds the page by its name under the prefix and renders it cleanly.
+command -v man >/dev/null || { echo "man not installed"; exit 77; }
+text=$(MANWIDTH=80 MANPAGER=cat man -M "$prefix/share/man" tavik 2>"$2/man.err")
+[ ! -s "$2/man.err" ] || { cat "$2/man.err" >&2; fail "man complained"; }
+for want in "NAME" "SYNOPSIS" "FILES" "EXIT STATUS" "DIAGNOSTICS" "EXAMPLES" \
+            "     -c [file]" "     -d [file]" "     -i [file]" "     -l [file] [-q]" \
+            "     -r [-q]" "     -q" "     -?" "Runtime error NNN at SSSS:OOOO."; do
+  printf '%s\n' "$text" | grep -qF -- "$want" || fail "the rendered page lacks: $want"
+done
+echo "installed and rendered: $prefix"
