@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Makes the two pictures of the Linux program in the docs folder:
+#   editor.png   the key editor, a new command being typed for Shift F5
+#   display.png  `tavik -d keys` in a shell, five keys listed
+# They are taken from a real terminal: an xterm of 80x25 on an Xvfb of the
+# script's own, keys typed by xdotool, the window captured by ImageMagick.
+#
+#   docs/screenshots.sh build/default/tavik            writes docs/*.png
+#   docs/screenshots.sh -o DIR build/default/tavik     writes DIR/*.png
+#
+# Needs (Debian): xvfb xterm xdotool imagemagick fonts-dejavu-core.
+set -euo pipefail
+
+DOCS=$(cd "$(dirname "$0")" && pwd)
+OUT=$DOCS
+if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
+TAVIK=$(realpath "${1:-$DOCS/../build/default/tavik}")
+[ -x "$TAVIK" ] || { echo "no program at $TAVIK" >&2; exit 1; }
+mkdir -p "$OUT"
+
+WORK=$(mktemp -d /tmp/tavik-shots-XXXXXX)
+XVFB_PID='' XTERM_PID=''
+
+# Everything the script started ends, by its process id, on every way out.
+cleanup() {
+  local pid
+  set +e
+  for pid in $XTERM_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$WORK"
+  return 0
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
+
+# wait_until COMMAND...: retries COMMAND for up to ten seconds.
+wait_until() {
+  local tries=200
+  until "$@"; do
+    tries=$((tries - 1))
+    if [ $tries -eq 0 ]; then
+      echo "timed out waiting for: $*; the terminal's last output:" >&2
+      tail -c 300 "$WORK/screen.log" | cat -v >&2
+      exit 1
+    fi
+    sleep 0.05
+  done
+}
+
+# The terminal's output is read from where it stood before the last keys
+# were sent, so an old prompt is never taken for a new one.
+MARK=0
+logged() { stat -c %s "$WORK/screen.log" 2>/dev/null || echo 0; }
+key() { MARK=$(logged); xdotool key "$@"; }
+type_text() { MARK=$(logged); xdotool type --delay 30 "$1"; }
+shown() { tail -c +$((MARK + 1)) "$WORK/screen.log" 2>/dev/null | grep -qF -- "$1"; }
+
+# shell_command COMMAND: types COMMAND and Enter, and waits for the next prompt.
+shell_command() {
+  type_text "$1"
+  key Return
+  wait_until shown '$ '
+}
+
+# keys.cfg: the default definitions, with commands for five keys.
+write_keys_file() {
+  local -A cmd=([2]='dir /w' [10]='cls' [11]='edit autoexec.bat' [15]='cd \games' [40]='type readme.txt')
+  local k scan text
+  for k in $(seq 1 40); do
+    scan=$((k <= 10 ? k + 58 : k + 73))
+    if [ -n "${cmd[$k]:-}" ]; then text="[0;$scan;\"${cmd[$k]}\";13p"; else text="[0;$scan;0;$scan;p"; fi
+    printf "\\$(printf %03o ${#text})%s" "$text"
+    head -c $((79 - ${#text})) /dev/zero
+  done >"$WORK/keys.cfg"
+}
+
+# An X server on a display number it picks itself.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  wait_until grep -q . "$WORK/display"
+  DISPLAY=:$(cat "$WORK/display")
+  export DISPLAY
+}
+
+# An 80x25 xterm, grey on black, running a plain shell in the work folder;
+# what the terminal shows is logged, so the script can wait for it.
+start_xterm() {
+  mkdir "$WORK/bin"
+  ln -s "$TAVIK" "$WORK/bin/tavik"
+  # shellcheck disable=SC2016  # $WINDOWID is xterm's, for the inner shell
+  (cd "$WORK" && LC_ALL=C.UTF-8 PATH="$WORK/bin:$PATH" PS1='$ ' ENV='' \
+    exec xterm -geometry 80x25+0+0 -fa 'DejaVu Sans Mono' -fs 12 -b 6 -bw 0 +sb \
+      -bg black -fg '#c0c0c0' -tn xterm -l -lf "$WORK/screen.log" \
+      -e sh -c 'echo "$WINDOWID" >window; exec sh -i') &
+  XTERM_PID=$!
+  wait_until test -s "$WORK/window"
+  WINDOW=$(cat "$WORK/window")
+  wait_until shown '$ '
+  xdotool windowfocus --sync "$WINDOW"
+}
+
+# capture NAME: the window once it has been drawn, as a PNG with a palette
+# (the greys of the text fit in it, so nothing is lost).
+capture() {
+  sleep 0.5
+  import -window "$WINDOW" -strip "PNG8:$OUT/$1"
+}
+
+shoot_display() {
+  shell_command 'clear'
+  shell_command 'tavik -d keys'
+  capture display.png
+}
+
+# Shift F5 already carries "cd \games"; a new command is being typed.
+shoot_editor() {
+  type_text 'tavik -c keys'
+  key Return
+  wait_until shown 'to quit :'
+  key shift+F5
+  wait_until shown 'ESC to leave unchanged'
+  type_text 'cd \work\tavik'
+  wait_until shown 'tavik'
+  capture editor.png
+}
+
+# Esc keeps the old command, X leaves the editor (nothing changed, so
+# nothing to save), and the shell's exit closes the xterm.
+end_session() {
+  key Escape
+  wait_until shown 'to quit :'
+  key x
+  wait_until shown '$ '
+  type_text 'exit'
+  key Return
+  wait "$XTERM_PID"
+  XTERM_PID=
+}
+
+write_keys_file
+start_xvfb
+start_xterm
+shoot_display
+shoot_editor
+end_session
+echo "wrote $OUT/display.png and $OUT/editor.png"
