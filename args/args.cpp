@@ -7,7 +7,7 @@ const int16_t MaxArguments = 30;
 const int16_t NotParsed = -1;
 
 int16_t Count = NotParsed;
-char* Entries[MaxArguments + 1];   // each a length byte and 255 characters
+char* Entries[MaxArguments + 1];  // each a length byte and 255 characters
 
 enum SplitState { Between, Unquoted, Quoted, AfterQuote };
 
@@ -60,6 +60,7 @@ void SplitCommandTail() {
   SplitState state = Between;
   for (uint16_t i = 0; i < command.Length; i++) {
     char c = command.Chars[i];
+    // clang-format off
     switch (state) {
       case Between:
         if (c == ' ') break;
@@ -80,6 +81,7 @@ void SplitCommandTail() {
         else { Append(current, c); state = Unquoted; }
         break;
     }
+    // clang-format on
   }
 }
 

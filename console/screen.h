@@ -4,14 +4,16 @@
 
 #include "tavik/text.h"
 
-void WriteLineEnd();                               // CR LF
-void WritePrompt(const char* text);                // cut to 80 characters
-void WriteLine(const char* text);                  // cut to 80, then CR LF
+void WriteLineEnd();                                 // CR LF
+void WritePrompt(const char* text);                  // cut to 80 characters
+void WriteLine(const char* text);                    // cut to 80, then CR LF
 void WriteChars(const char* text, uint16_t length);  // as it stands, uncut
 void WriteChar(char c);
 
 template <uint16_t C>
-inline void WriteChars(const Text<C>& t) { WriteChars(t.Chars, t.Length); }
+inline void WriteChars(const Text<C>& t) {
+  WriteChars(t.Chars, t.Length);
+}
 
 // A line that ends in a name: the name is never cut, so the user sees the
 // whole file name that the program works on.

@@ -10,9 +10,7 @@ namespace {
 const char Esc = 27;
 
 // A slot of exactly one NUL is a key without definition.
-bool SlotIsUndefined(uint8_t k) {
-  return KeyTable[k - 1].Length == 1 && KeyTable[k - 1].Chars[0] == 0;
-}
+bool SlotIsUndefined(uint8_t k) { return KeyTable[k - 1].Length == 1 && KeyTable[k - 1].Chars[0] == 0; }
 
 }  // namespace
 

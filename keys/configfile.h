@@ -10,6 +10,6 @@ extern bool FileOpened;
 
 void OpenConfigFile();
 void WriteConfigFile();
-void ResetConfigFile();   // closed and unnamed, at program start
+void ResetConfigFile();  // closed and unnamed, at program start
 
 #endif

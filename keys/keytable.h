@@ -13,9 +13,9 @@ struct KeySlot {
   char Chars[SlotChars];
 };
 
-extern KeySlot KeyTable[KeyCount];   // KeyTable[KeyNumber - 1]
+extern KeySlot KeyTable[KeyCount];  // KeyTable[KeyNumber - 1]
 
-typedef Text<80> Definition;   // a slot's text
+typedef Text<80> Definition;  // a slot's text
 typedef Text<40> ScanTextType;
 
 uint8_t ScanCode(uint8_t keyNumber);

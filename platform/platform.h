@@ -15,11 +15,11 @@ void PlatformStart();
 // CR: column 1; LF: next row; BS: one left, not past column 1; BEL: beep.
 // Wraps at the right edge and scrolls at the bottom.
 void WriteText(const char* text, uint16_t length);
-void ClearScreen();                         // blanks; cursor to the top left
-uint8_t CursorColumn();                     // from 1
-uint8_t CursorRow();                        // from 1
+void ClearScreen();                            // blanks; cursor to the top left
+uint8_t CursorColumn();                        // from 1
+uint8_t CursorRow();                           // from 1
 void MoveCursor(uint8_t column, uint8_t row);  // off the screen: ignored
-void SetSnowAvoidance(bool on);             // wait for the retrace on writes
+void SetSnowAvoidance(bool on);                // wait for the retrace on writes
 
 // The keyboard.  ReadKey waits; an extended key gives NUL, then its scan
 // code at the next read.  KeyPending is true while a key or a held scan
@@ -30,8 +30,8 @@ bool KeyPending();
 // DOS standard output, where the console driver reads its sequences.
 void WriteStandardOutput(const char* text, uint16_t length);
 
-uint8_t AnsiInstallCheck();                 // AL of INT 2Fh AX=1A00h
-uint8_t VideoMode();                        // AL of INT 10h AH=0Fh
+uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
+uint8_t VideoMode();         // AL of INT 10h AH=0Fh
 
 // The command tail (the bytes after the length byte at PSP:80h) and the
 // environment block (strings, an empty one, the word 1, the program path).

@@ -47,8 +47,7 @@ void SplitProgramPath(const Text<255>& path) {
   Clear(ProgDir);
   Append(ProgDir, path.Chars, nameStart);
   Clear(ProgName);
-  for (uint16_t i = nameStart; i < path.Length && path.Chars[i] != '.'; i++)
-    Append(ProgName, path.Chars[i]);
+  for (uint16_t i = nameStart; i < path.Length && path.Chars[i] != '.'; i++) Append(ProgName, path.Chars[i]);
 }
 
 void DispatchOption(const Text<255>& option) {

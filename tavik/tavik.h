@@ -4,11 +4,11 @@
 
 #include "tavik/text.h"
 
-extern bool Verbose;            // off with the quiet option
-extern bool OptionRecognized;   // the option letter named a command
-extern bool TableChanged;       // the key editor changed a slot
-extern Text<255> ProgDir;       // the program's directory, with its separator
-extern Text<8> ProgName;        // the program's base name, without extension
+extern bool Verbose;           // off with the quiet option
+extern bool OptionRecognized;  // the option letter named a command
+extern bool TableChanged;      // the key editor changed a slot
+extern Text<255> ProgDir;      // the program's directory, with its separator
+extern Text<8> ProgName;       // the program's base name, without extension
 
 void DispatchOption(const Text<255>& option);
 void SplitProgramPath(const Text<255>& path);

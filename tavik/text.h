@@ -13,7 +13,9 @@ struct Text {
 };
 
 template <uint16_t C>
-inline void Clear(Text<C>& t) { t.Length = 0; }
+inline void Clear(Text<C>& t) {
+  t.Length = 0;
+}
 
 template <uint16_t C>
 inline void Append(Text<C>& t, char c) {
@@ -31,13 +33,21 @@ inline void Append(Text<C>& t, const char* s) {
 }
 
 template <uint16_t C, uint16_t D>
-inline void Append(Text<C>& t, const Text<D>& s) { Append(t, s.Chars, s.Length); }
+inline void Append(Text<C>& t, const Text<D>& s) {
+  Append(t, s.Chars, s.Length);
+}
 
 template <uint16_t C>
-inline void Assign(Text<C>& t, const char* s) { t.Length = 0; Append(t, s); }
+inline void Assign(Text<C>& t, const char* s) {
+  t.Length = 0;
+  Append(t, s);
+}
 
 template <uint16_t C, uint16_t D>
-inline void Assign(Text<C>& t, const Text<D>& s) { t.Length = 0; Append(t, s); }
+inline void Assign(Text<C>& t, const Text<D>& s) {
+  t.Length = 0;
+  Append(t, s);
+}
 
 // Whole-text comparison with a NUL-ended literal.
 template <uint16_t C>
@@ -67,7 +77,10 @@ template <uint16_t C>
 inline void AppendNumber(Text<C>& t, uint16_t n) {
   char digits[5];
   uint8_t count = 0;
-  do { digits[count++] = char('0' + n % 10); n /= 10; } while (n != 0);
+  do {
+    digits[count++] = char('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
   while (count != 0) Append(t, digits[--count]);
 }
 

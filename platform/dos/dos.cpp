@@ -75,10 +75,7 @@ uint16_t CodeSegment() {
 
 uint8_t PeekByte(uint16_t segment, uint16_t offset) {
   uint8_t value;
-  asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0"
-               : "=q"(value)
-               : "r"(segment), "r"(uint32_t(offset))
-               : "memory");
+  asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(uint32_t(offset)) : "memory");
   return value;
 }
 
@@ -87,10 +84,7 @@ uint16_t PeekWord(uint16_t segment, uint16_t offset) {
 }
 
 void PokeWord(uint16_t segment, uint16_t offset, uint16_t value) {
-  asm volatile("mov %w0, %%fs\n\tmovw %w2, %%fs:(%1)"
-               :
-               : "r"(segment), "r"(uint32_t(offset)), "r"(value)
-               : "memory");
+  asm volatile("mov %w0, %%fs\n\tmovw %w2, %%fs:(%1)" : : "r"(segment), "r"(uint32_t(offset)), "r"(value) : "memory");
 }
 
 uint8_t InPort(uint16_t port) {
@@ -147,12 +141,12 @@ void RestoreVectors() {
 // ---- The screen.
 
 uint16_t VideoSegment;
-uint16_t PageStart;       // offset of the shown page in video memory
+uint16_t PageStart;  // offset of the shown page in video memory
 uint8_t Page;
 uint8_t Columns, Rows;
-uint8_t Attribute;        // the colours found at start-up
-bool Snow;                // wait for the retrace before each write
-uint8_t Column, Row;      // from 0, while a write runs
+uint8_t Attribute;    // the colours found at start-up
+bool Snow;            // wait for the retrace before each write
+uint8_t Column, Row;  // from 0, while a write runs
 
 void ActOnBreak();
 
@@ -171,10 +165,8 @@ void PlaceCursor() {
 
 // On a CGA, video memory written outside the retrace shows as snow.
 void WaitForRetrace() {
-  while (InPort(0x3DA) & 1) {
-  }
-  while (!(InPort(0x3DA) & 1)) {
-  }
+  while (InPort(0x3DA) & 1) {}
+  while (!(InPort(0x3DA) & 1)) {}
 }
 
 void PutCell(char c) {
@@ -191,8 +183,7 @@ void PutCell(char c) {
 }
 
 void ScrollWindow(uint8_t lines) {
-  Regs r = Call(uint16_t(0x0600 | lines), uint16_t(Attribute << 8), 0,
-                uint16_t((Rows - 1) << 8 | (Columns - 1)));
+  Regs r = Call(uint16_t(0x0600 | lines), uint16_t(Attribute << 8), 0, uint16_t((Rows - 1) << 8 | (Columns - 1)));
   Bios10(r);
 }
 
@@ -460,7 +451,7 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
     temp[7] = char('0' + n % 10);
     Regs r = Call(0x5B00, 0, 0, Near(TempName));
     uint16_t error = FileCall(r);
-    if (error == 80) continue;   // that name is taken
+    if (error == 80) continue;  // that name is taken
     if (error != 0) return error;
     TempHandle = *handle = FileHandle(r.ax);
     TempPending = TempOpen = true;
@@ -529,8 +520,7 @@ void ProgramEnd(uint8_t status) {
   RestoreVectors();
   Regs r = Call(uint16_t(0x4C00 | status));
   Dos21(r);
-  for (;;) {
-  }
+  for (;;) {}
 }
 
 namespace {

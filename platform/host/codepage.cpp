@@ -5,6 +5,7 @@ namespace {
 
 // Code page 437 as Unicode: the PC's glyphs for the control codes, the
 // accented letters, box drawing and the rest.
+// clang-format off
 const uint16_t Cp437[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -39,12 +40,16 @@ const uint16_t Cp437[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 }  // namespace
 
 size_t Cp437ToUtf8(uint8_t c, char* out) {
   uint32_t u = Cp437[c];
-  if (u < 0x80) { out[0] = char(u); return 1; }
+  if (u < 0x80) {
+    out[0] = char(u);
+    return 1;
+  }
   if (u < 0x800) {
     out[0] = char(0xC0 | (u >> 6));
     out[1] = char(0x80 | (u & 0x3F));

@@ -33,14 +33,14 @@ struct OutBuffer {
 
 OutBuffer Screen = {-1, 0, {}};
 OutBuffer StdOut = {1, 0, {}};
-bool PlainScreen;   // no terminal: dialogue to standard error, no control sequences
+bool PlainScreen;  // no terminal: dialogue to standard error, no control sequences
 
 void Flush(OutBuffer& b) {
   size_t done = 0;
   while (done < b.used) {
     ssize_t n = write(b.fd, b.bytes + done, b.used - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;   // a reader gone or a device full: the text is dropped
+    if (n <= 0) break;  // a reader gone or a device full: the text is dropped
     done += size_t(n);
   }
   b.used = 0;
@@ -69,7 +69,7 @@ void ToScreen(const char* s, size_t n) {
 
 int Columns = 80, Rows = 25;
 int Column = 1, Row = 1;
-bool WrapPending;   // a terminal wraps only when the next character comes
+bool WrapPending;  // a terminal wraps only when the next character comes
 
 void ReadWindowSize() {
   struct winsize ws;
@@ -77,7 +77,7 @@ void ReadWindowSize() {
     Columns = ws.ws_col > 255 ? 255 : ws.ws_col;
     Rows = ws.ws_row > 255 ? 255 : ws.ws_row;
   }
-  Row = Rows;   // unknown until the first clear; the bottom is the best guess
+  Row = Rows;  // unknown until the first clear; the bottom is the best guess
 }
 
 void LineFeed() {
@@ -116,7 +116,7 @@ bool AppendArgument(const char* arg, bool first) {
   }
   if (quote) quoted[n++] = '"';
   size_t need = (first ? 0 : 1) + n;
-  if (TailLength + need > 254) return false;   // the splitter adds one blank
+  if (TailLength + need > 254) return false;  // the splitter adds one blank
   if (!first) Tail[TailLength++] = ' ';
   memcpy(Tail + TailLength, quoted, n);
   TailLength += n;
@@ -164,6 +164,7 @@ char PendingTemp[PATH_MAX + 16];
 char PendingTarget[PATH_MAX + 1];
 
 uint16_t DosError(int e, bool creating) {
+  // clang-format off
   switch (e) {
     case ENOENT: return creating ? 3 : 2;
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
@@ -171,6 +172,7 @@ uint16_t DosError(int e, bool creating) {
     case ENOSPC: case EDQUOT: case EFBIG: return 101;
     default: return 5;   // access denied: permissions, read-only, a directory
   }
+  // clang-format on
 }
 
 // Where a name points, through any chain of symbolic links, so that saving
@@ -310,7 +312,7 @@ uint16_t FileOpen(const char* name, FileHandle* handle) {
   int fd = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return DosError(errno, false);
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {   // no FIFOs, devices
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // no FIFOs, devices
     close(fd);
     return 5;
   }
@@ -349,7 +351,7 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   if (exists) {
     fchmod(fd, st.st_mode & 07777);
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) {}   // only root can; others keep theirs
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {}  // only root can; others keep theirs
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -425,8 +427,8 @@ void ProgramEnd(uint8_t status) {
 }
 
 void RunError(uint8_t code) {
-  uintptr_t where = reinterpret_cast<uintptr_t>(__builtin_return_address(0)) -
-                    reinterpret_cast<uintptr_t>(&__executable_start);
+  uintptr_t where =
+      reinterpret_cast<uintptr_t>(__builtin_return_address(0)) - reinterpret_cast<uintptr_t>(&__executable_start);
   char report[40];
   int n = snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", unsigned(code),
                    unsigned(where >> 16) & 0xFFFF, unsigned(where) & 0xFFFF);

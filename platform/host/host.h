@@ -10,8 +10,8 @@
 // (no terminal); raw only while keys are read.  Also sets up the signals
 // that end the program, so that the terminal is given back on them.
 void HostKeyboardStart(int terminalFd);
-void HostKeyboardStop();     // gives the terminal back as it was
-void HostFlushScreen();      // before a wait for a key, and at the end
+void HostKeyboardStop();  // gives the terminal back as it was
+void HostFlushScreen();   // before a wait for a key, and at the end
 
 // Removes a save's temporary file still pending; safe in a signal handler.
 void HostRemoveTemporary();

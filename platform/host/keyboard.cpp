@@ -19,26 +19,26 @@ namespace {
 // it an Esc is the Esc key itself.
 const int EscapeWaitMs = 100;
 
-int KeyFd = 0;                      // the terminal, or standard input
+int KeyFd = 0;  // the terminal, or standard input
 KeyTerminal Terminal = XtermKeys;
-struct termios Saved;               // the terminal as it was
+struct termios Saved;  // the terminal as it was
 struct termios Raw;
 volatile sig_atomic_t RawMode;
 
-uint8_t Input[64];                  // bytes read and not yet decoded
+uint8_t Input[64];  // bytes read and not yet decoded
 size_t InputUsed;
 bool InputEnded;
-int HeldScan = -1;                  // an extended key's scan code, read next
+int HeldScan = -1;  // an extended key's scan code, read next
 
 void EnterRawMode() {
   if (RawMode) return;
-  if (tcgetattr(KeyFd, &Saved) != 0) return;   // not a terminal
+  if (tcgetattr(KeyFd, &Saved) != 0) return;  // not a terminal
   Raw = Saved;
   Raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
-  Raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);   // Ctrl-C comes as a byte
+  Raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl-C comes as a byte
   Raw.c_cc[VMIN] = 1;
   Raw.c_cc[VTIME] = 0;
-  RawMode = 1;   // before the change, so that a signal meanwhile undoes it
+  RawMode = 1;  // before the change, so that a signal meanwhile undoes it
   if (tcsetattr(KeyFd, TCSANOW, &Raw) != 0) RawMode = 0;
 }
 
@@ -58,7 +58,7 @@ void GiveTerminalBack() {
 void OnEndingSignal(int sig) {
   GiveTerminalBack();
   HostRemoveTemporary();
-  raise(sig);   // the handler was reset on entry and the signal not blocked
+  raise(sig);  // the handler was reset on entry and the signal not blocked
 }
 
 // Stopped from outside: the terminal goes back while stopped, raw again
@@ -74,7 +74,7 @@ void OnStopSignal(int) {
 
 void Catch(int sig, void (*handler)(int), int flags) {
   struct sigaction old;
-  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;   // nohup and kin
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;  // nohup and kin
   struct sigaction sa = {};
   sa.sa_handler = handler;
   sa.sa_flags = flags;
@@ -83,8 +83,8 @@ void Catch(int sig, void (*handler)(int), int flags) {
 }
 
 void CatchSignals() {
-  static const int Ending[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
-                               SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+  static const int Ending[] = {SIGINT, SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,
+                               SIGFPE, SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
   for (int sig : Ending) Catch(sig, OnEndingSignal, int(SA_RESETHAND | SA_NODEFER));
   Catch(SIGTSTP, OnStopSignal, SA_RESTART);
 }
@@ -103,7 +103,7 @@ bool ReadMore(int ms) {
   ssize_t n;
   do n = read(KeyFd, Input + InputUsed, sizeof Input - InputUsed);
   while (n < 0 && errno == EINTR);
-  if (n <= 0) {   // the terminal hung up, or standard input is at its end
+  if (n <= 0) {  // the terminal hung up, or standard input is at its end
     InputEnded = true;
     return false;
   }
@@ -152,7 +152,7 @@ uint8_t ReadKey() {
     HeldScan = -1;
     return scan;
   }
-  EnterRawMode();   // before the prompt shows, so that no key typed after it is echoed
+  EnterRawMode();  // before the prompt shows, so that no key typed after it is echoed
   HostFlushScreen();
   for (;;) {
     DecodedKey k = NextKey();

@@ -11,8 +11,18 @@ namespace {
 const uint8_t Esc = 0x1B;
 
 enum Key : uint8_t {
-  NoKey = 0,   // F1 to F10 are 1 to 10
-  Up = 11, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete, KeypadEnter,
+  NoKey = 0,  // F1 to F10 are 1 to 10
+  Up = 11,
+  Down,
+  Left,
+  Right,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  KeypadEnter,
 };
 
 // The modifier bits as xterm numbers them: its parameter is 1 + these.
@@ -137,9 +147,7 @@ const EditingScan EditingScans[] = {
     {83, 0},    // Delete
 };
 
-DecodedKey Taken(size_t length, uint8_t code, uint8_t scan) {
-  return DecodedKey{uint8_t(length), code, scan};
-}
+DecodedKey Taken(size_t length, uint8_t code, uint8_t scan) { return DecodedKey{uint8_t(length), code, scan}; }
 DecodedKey NotYet() { return DecodedKey{0, 0, 0}; }
 DecodedKey Nothing(size_t length) { return Taken(length, 0, 0); }
 
@@ -218,10 +226,10 @@ Match MatchSequence(const uint8_t* b, size_t n, KeyTerminal terminal) {
     i = 2;
   }
   uint16_t params[2] = {0, 0};
-  int count = 0;          // parameters begun
-  bool plain = true;      // only digits and semicolons so far
+  int count = 0;      // parameters begun
+  bool plain = true;  // only digits and semicolons so far
   char final = 0;
-  if (intro == '[' && i < n && b[i] == '[') {   // the Linux console: CSI [ letter
+  if (intro == '[' && i < n && b[i] == '[') {  // the Linux console: CSI [ letter
     intro = 'L';
     i++;
     if (i < n) final = char(b[i++]);
@@ -233,12 +241,12 @@ Match MatchSequence(const uint8_t* b, size_t n, KeyTerminal terminal) {
         if (count <= 2 && params[count - 1] < 1000) params[count - 1] = uint16_t(params[count - 1] * 10 + (c - '0'));
       } else if (c == ';') {
         count = (count == 0 ? 1 : count) + 1;
-      } else if ((c >= 0x40 && c <= 0x7E) || c == '$') {   // rxvt ends Shift keys in "$"
+      } else if ((c >= 0x40 && c <= 0x7E) || c == '$') {  // rxvt ends Shift keys in "$"
         final = char(c);
       } else if (c >= 0x20 && c <= 0x3F) {
         plain = false;
       } else {
-        m.length = i;   // a control character cuts the sequence short
+        m.length = i;  // a control character cuts the sequence short
         return m;
       }
     }
@@ -255,13 +263,13 @@ Match MatchSequence(const uint8_t* b, size_t n, KeyTerminal terminal) {
 
   uint16_t number = params[0] == 0 ? 1 : params[0];
   uint16_t modifierParameter = params[1];
-  if (intro == 'O' && count < 2) {   // SS3 mP: the one number is the modifier
+  if (intro == 'O' && count < 2) {  // SS3 mP: the one number is the modifier
     modifierParameter = params[0];
     number = 1;
   }
   uint8_t modifiers = ModifiersOfParameter(modifierParameter);
   if (modifiers == 0xFF) return m;
-  if (intro == '[') {   // rxvt's endings for Ctrl, Shift and both
+  if (intro == '[') {  // rxvt's endings for Ctrl, Shift and both
     if (final == '^') modifiers |= Ctrl;
     if (final == '$') modifiers |= Shift;
     if (final == '@') modifiers |= Ctrl | Shift;
@@ -288,8 +296,8 @@ DecodedKey DecodeEscape(const uint8_t* b, size_t n, KeyTerminal terminal, bool f
     if (m.key == NoKey) return Nothing(start + m.length);
     return KeyWithModifiers(start + m.length, m.key, uint8_t(m.modifiers | (start ? Alt : 0)));
   }
-  if (start) return Taken(1, Esc, 0);   // Esc, then the next Esc on its own
-  if (m.status == Incomplete && n > 2) return Nothing(n);   // cut off for good
+  if (start) return Taken(1, Esc, 0);                      // Esc, then the next Esc on its own
+  if (m.status == Incomplete && n > 2) return Nothing(n);  // cut off for good
   return AltCharacter(2, b[1]);
 }
 
@@ -298,10 +306,12 @@ DecodedKey DecodeUtf8(const uint8_t* b, size_t n, bool finished) {
   uint8_t lead = b[0];
   size_t length;
   uint32_t u;
+  // clang-format off
   if (lead >= 0xC2 && lead <= 0xDF) { length = 2; u = lead & 0x1Fu; }
   else if (lead >= 0xE0 && lead <= 0xEF) { length = 3; u = lead & 0x0Fu; }
   else if (lead >= 0xF0 && lead <= 0xF4) { length = 4; u = lead & 0x07u; }
   else return Nothing(1);
+  // clang-format on
   for (size_t i = 1; i < length; i++) {
     if (i >= n) return finished ? Nothing(n) : NotYet();
     if ((b[i] & 0xC0) != 0x80) return Nothing(i);
@@ -332,13 +342,13 @@ DecodedKey DecodeKey(const uint8_t* bytes, size_t count, KeyTerminal terminal, b
   if (count == 0) return NotYet();
   uint8_t c = bytes[0];
   if (c == Esc) return DecodeEscape(bytes, count, terminal, finished);
-  if (c == 0x9B || c == 0x8F) {   // 8-bit CSI and SS3
+  if (c == 0x9B || c == 0x8F) {  // 8-bit CSI and SS3
     Match m = MatchSequence(bytes, count, terminal);
     if (m.status == Incomplete) return finished ? Nothing(count) : NotYet();
     return m.key == NoKey ? Nothing(m.length) : KeyWithModifiers(m.length, m.key, m.modifiers);
   }
   if (c >= 0x80) return DecodeUtf8(bytes, count, finished);
-  if (c == 0) return Taken(1, 0, 3);   // Ctrl+2: NUL and scan code 3, as on the PC
+  if (c == 0) return Taken(1, 0, 3);  // Ctrl+2: NUL and scan code 3, as on the PC
   if (c == '\r' || c == '\n') return Taken(1, 13, 0);
   if (c == 0x7F || c == '\b') return Taken(1, 8, 0);
   return Taken(1, c, 0);

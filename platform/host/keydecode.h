@@ -9,7 +9,7 @@
 
 // The families of terminals whose keys differ; TERM tells them apart.
 enum KeyTerminal : uint8_t { XtermKeys = 1, RxvtKeys = 2, LinuxKeys = 4 };
-KeyTerminal KeyTerminalOfType(const char* term);   // TERM's value, or null
+KeyTerminal KeyTerminalOfType(const char* term);  // TERM's value, or null
 
 // One key taken from the front of the input.  length 0: the bytes so far
 // begin a sequence that has not all come yet.  Otherwise the key took

@@ -186,11 +186,13 @@ void PlatformStart() {
 void WriteText(const char* text, uint16_t length) {
   for (uint16_t i = 0; i < length; i++) {
     char c = text[i];
+    // clang-format off
     if (c == '\r') pc.column = 1;
     else if (c == '\n') pc.row++;
     else if (c == '\b') { if (pc.column > 1) pc.column--; }
     else if (c == '\a') pc.beeps++;
     else sim::PutChar(c);
+    // clang-format on
     sim::ScrollIfBelow();
   }
 }
@@ -363,8 +365,8 @@ void ProgramEnd(uint8_t status) { sim::EndRun(status); }
 void RunError(uint8_t code) {
   uintptr_t where = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
   char report[40];
-  snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", code,
-           unsigned(where >> 16) & 0xFFFF, unsigned(where) & 0xFFFF);
+  snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", code, unsigned(where >> 16) & 0xFFFF,
+           unsigned(where) & 0xFFFF);
   pc.standardOutput += report;
   sim::EndRun(code);
 }

@@ -17,8 +17,8 @@ const int Rows = 25;
 // A key in the script: an ordinary code, or an extended key (NUL, then the
 // scan code), or a press of Ctrl-Break.
 const int BreakKey = 0x100;
-int Extended(uint8_t scan);   // the script entry for an extended key
-int F(int n);                 // F1 to F10
+int Extended(uint8_t scan);  // the script entry for an extended key
+int F(int n);                // F1 to F10
 int ShiftF(int n);
 int CtrlF(int n);
 int AltF(int n);
@@ -58,7 +58,7 @@ struct Machine {
   int beeps = 0;
   bool snowAvoidance = false;
   std::string standardOutput;
-  int status = -1;           // exit status; -1 when the keys ran out
+  int status = -1;  // exit status; -1 when the keys ran out
   bool keysRanOut = false;
   int faultsHit = 0;
   std::vector<std::string> log;  // file calls, in order
@@ -70,7 +70,7 @@ extern Machine pc;
 // command tail, the program at C:\UTIL\TAVIK.EXE, C:\UTIL present, no files.
 void Reset();
 void SetProgramPath(const std::string& path);
-void SetCommandTail(const std::string& tail);   // as DOS passes it
+void SetCommandTail(const std::string& tail);  // as DOS passes it
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, bool readOnly = false);
 bool HasFile(const std::string& name);
 std::vector<uint8_t> FileBytes(const std::string& name);
@@ -84,8 +84,8 @@ int Run(const std::string& tail);
 // returned, false when the program ended inside it (pc.status says how).
 bool Call(void (*body)());
 
-std::string ScreenRow(int row);          // without trailing blanks
-std::string ScreenText();                // the rows, "\n"-joined, trailing empty rows dropped
+std::string ScreenRow(int row);  // without trailing blanks
+std::string ScreenText();        // the rows, "\n"-joined, trailing empty rows dropped
 
 }  // namespace sim
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <string.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,7 +27,7 @@ namespace {
 
 // ---- Keys, as BIOS keyboard words.
 
-const uint16_t Break = 0x0000;   // the BIOS word of Ctrl-Break, which KEYRUN acts out
+const uint16_t Break = 0x0000;  // the BIOS word of Ctrl-Break, which KEYRUN acts out
 const uint16_t Enter = 0x1C0D;
 const uint16_t Esc = 0x011B;
 const uint16_t Backspace = 0x0E08;
@@ -104,14 +104,14 @@ std::string SequenceCount(const Bytes& table, int count) {
 // ---- The cases.
 
 struct Case {
-  std::string name;                   // at most 8 characters
-  std::string tail;                   // the command tail, as DOS passes it
+  std::string name;  // at most 8 characters
+  std::string tail;  // the command tail, as DOS passes it
   std::vector<uint16_t> keys;
   std::map<std::string, Bytes> files;  // placed in C:\ before DOSBox starts
-  uint8_t mode = 0xFF;                // video mode set before the run
+  uint8_t mode = 0xFF;                 // video mode set before the run
   uint8_t fault = 0, faultArg = 0;
   std::string faultName;
-  uint8_t colours = 0;                // left at the cursor before the run
+  uint8_t colours = 0;  // left at the cursor before the run
   std::string program = "C:\\TAVIK.EXE";
 };
 
@@ -119,8 +119,8 @@ const std::string DeepDir = "C:\\DIRNAME1.EXT\\DIRNAME2.EXT\\DIRNAME3.EXT\\DIRNA
 
 Bytes LoadTable() {
   Bytes t = WithCommand(DefaultTable(), 1, "dir");
-  t = WithCommand(t, 40, "echo $HOME");   // a "$" goes out with the rest
-  t[4 * 80] = 1;                          // F5: a key without definition
+  t = WithCommand(t, 40, "echo $HOME");  // a "$" goes out with the rest
+  t[4 * 80] = 1;                         // F5: a key without definition
   t[4 * 80 + 1] = 0;
   return t;
 }
@@ -159,7 +159,9 @@ std::vector<uint16_t> ManyKeys() {
 
 // Every key with a command; Ctrl F1's holds control codes: SOH and TAB
 // show as their glyphs, BEL only beeps.
+// clang-format off
 const std::string Glyphs = "a\x01" "b\x07" "c\x09" "d";
+// clang-format on
 Bytes AllKeysTable() {
   Bytes t = DefaultTable();
   for (int k = 1; k <= 40; k++) {
@@ -188,21 +190,26 @@ std::vector<Case> AllCases() {
   c.push_back({"INITNEW", " -i INIT.CFG", Text("n"), {}});
   c.push_back({"INITOLD", " -i OLD.CFG", Text("yn"), {{"OLD.CFG", Existing()}}});
   c.push_back({"INITKEEP", " -i KEEP.CFG", Text("n"), {{"KEEP.CFG", Existing()}}});
-  c.push_back({"CONFIG", " -c CONF.CFG",
-               Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}}), {}});
-  c.push_back({"CONFSET", " -c SET.CFG",
+  c.push_back({"CONFIG",
+               " -c CONF.CFG",
+               Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}}),
+               {}});
+  c.push_back({"CONFSET",
+               " -c SET.CFG",
                Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
                {{"SET.CFG", Existing()}}});
-  c.push_back({"CONFKEEP", " -c KEPT.CFG",
+  c.push_back({"CONFKEEP",
+               " -c KEPT.CFG",
                Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
                {{"KEPT.CFG", Existing()}}});
   c.push_back({"CTRLC", " -c CTRLC.CFG", Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}}), {}});
   c.push_back({"WARN", " -c WARN.CFG", {F(1), Break}, {}});
   c.push_back({"WARNYES", " -c WY.CFG", {F(9), 'y', Break}, {}});
-  c.push_back({"SHOWCMD", " -c SHOW.CFG", {ShiftF(5), 'a', 'b', Break},
+  c.push_back({"SHOWCMD",
+               " -c SHOW.CFG",
+               {ShiftF(5), 'a', 'b', Break},
                {{"SHOW.CFG", WithCommand(DefaultTable(), 15, "cls")}}});
-  c.push_back({"BIGSAVE", " -c BIG.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
-               {{"BIG.CFG", Longer()}}});
+  c.push_back({"BIGSAVE", " -c BIG.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}), {{"BIG.CFG", Longer()}}});
   c.push_back({"MANY", " -c MANY.CFG", ManyKeys(), {}});
   Case mode7{"MODE7", " -?", {}, {}};
   mode7.mode = 7;
@@ -218,8 +225,8 @@ std::vector<Case> AllCases() {
   c.push_back(colours);
   c.push_back({"SCROLL", " -d ALL.CFG", {}, {{"ALL.CFG", AllKeysTable()}}});
   c.push_back({"NODIR", " -c NODIR\\X.CFG", {}, {}});
-  c.push_back({"SUBDIR", " -c SUB\\S.CFG", Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
-               {{"SUB/S.CFG", Existing()}}});
+  c.push_back(
+      {"SUBDIR", " -c SUB\\S.CFG", Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}), {{"SUB/S.CFG", Existing()}}});
   c.push_back({"DRIVEREL", " -i C:REL", Text("n"), {}});
   const std::string forty = "0123456789012345678901234567890123456789";
   Case edge{"EDGEBS", " -c EDGE.CFG", Keys({{F(2)}, Text(forty), {Backspace, Break}}), {}};
@@ -267,15 +274,15 @@ struct Result {
   uint8_t status = 0, exitType = 0, mode = 0, columns = 0, rows = 0, column = 0, row = 0, flags = 0;
   uint8_t criticalAnswer = 0;
   uint16_t keysLeft = 0, childCs = 0, outputWrites = 0;
-  std::vector<std::string> screen;   // rows without trailing blanks
-  std::vector<uint8_t> attributes;   // of every cell
-  std::string output;                // standard output
+  std::vector<std::string> screen;  // rows without trailing blanks
+  std::vector<uint8_t> attributes;  // of every cell
+  std::string output;               // standard output
 };
 
 fs::path Work;
 fs::path DriveC;
 std::map<std::string, Result> Results;
-std::string RunProblem;   // set when DOSBox could not give results
+std::string RunProblem;  // set when DOSBox could not give results
 double Seconds;
 
 Bytes ReadFile(const fs::path& p) {
@@ -381,10 +388,12 @@ void RunAllCases(const std::string& dosbox) {
   batch += "exit\r\n";
   WriteText(driveD / "CASES.BAT", batch);
 
+  // clang-format off
   std::string conf =
       "[sdl]\noutput=surface\n[dosbox]\nmachine=svga_s3\nmemsize=4\n[cpu]\ncore=normal\ncycles=max\n"
       "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
       "mount c \"" + DriveC.string() + "\"\nmount d \"" + driveD.string() + "\"\nc:\nd:\\cases.bat\nexit\n";
+  // clang-format on
   WriteText(Work / "dosbox.conf", conf);
 
   // Bounded: a case that hangs shows as missing results, not as a hung test.
@@ -398,9 +407,11 @@ void RunAllCases(const std::string& dosbox) {
     Bytes log = ReadFile(Work / "dosbox.log");
     std::string text(log.begin(), log.end());
     size_t last = text.rfind("Redirect output to ");
-    std::string where = last == std::string::npos ? "" : ", in " + text.substr(last + 19, text.find('\n', last) - last - 19);
+    std::string where =
+        last == std::string::npos ? "" : ", in " + text.substr(last + 19, text.find('\n', last) - last - 19);
     int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : rc;
-    RunProblem = (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) + where + " (see " + (Work / "dosbox.log").string() + ")";
+    RunProblem = (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) +
+                 where + " (see " + (Work / "dosbox.log").string() + ")";
   }
   for (const Case& c : AllCases()) Results[c.name] = ReadResult(c.name);
 }
@@ -498,14 +509,13 @@ TEST(DosProgram, BannerWithoutArguments) {
 
 TEST(DosProgram, HelpScreen) {
   const Result& r = Outcome("HELP");
-  std::string expected = Lines({"", "This program allows the setting of all 40 DOS function keys.", "", Usage, "",
-                                "Where:    c - configure function keys", "          l - load function keys",
-                                "          r - reset function keys", "          d - display a saved file",
-                                "          i - initialize a file", "          ? - display this screen",
-                                "   filename - key configuration file",
-                                "              ( DEFAULT is TAVIK.CFG in TAVIK.EXE home directory)",
-                                "          q - quiet mode", "", "NOTE: An Extended ANSI driver must be installed",
-                                "      for this program to work properly.", "      I suggest NANSI or FCONSOLE.", ""});
+  std::string expected = Lines(
+      {"", "This program allows the setting of all 40 DOS function keys.", "", Usage, "",
+       "Where:    c - configure function keys", "          l - load function keys", "          r - reset function keys",
+       "          d - display a saved file", "          i - initialize a file", "          ? - display this screen",
+       "   filename - key configuration file", "              ( DEFAULT is TAVIK.CFG in TAVIK.EXE home directory)",
+       "          q - quiet mode", "", "NOTE: An Extended ANSI driver must be installed",
+       "      for this program to work properly.", "      I suggest NANSI or FCONSOLE.", ""});
   EXPECT_EQ(Rows(r, 19), expected);
   EXPECT_EQ(Row(r, 20).substr(0, 14), "  Author   -  ");
   EXPECT_EQ(Row(r, 21), "  Version  -  3.0");
@@ -616,8 +626,8 @@ TEST(DosProgram, ConfigureSavesTheEditedTable) {
   const Result& r = Outcome("CONFIG");
   Bytes expected = WithCommand(WithCommand(DefaultTable(), 2, "dir /w"), 31, "ver");
   EXPECT_EQ(CFile("CONF.CFG"), expected);
-  EXPECT_EQ(Rows(r, 7), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to CONF.CFG", "", "Set function keys now ? ",
-                               "", ""}));
+  EXPECT_EQ(Rows(r, 7),
+            Lines({KeyPrompt, "Save Changes ? ", "Keys saved to CONF.CFG", "", "Set function keys now ? ", "", ""}));
   EXPECT_EQ(r.row, 6);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.status, 0);
@@ -664,8 +674,9 @@ TEST(DosProgram, F1WarnsAndCtrlBreakAtItsQuestionEndsWith255) {
 
 TEST(DosProgram, F9AcceptedShowsTheShortPromptAndTheEntryScreen) {
   const Result& r = Outcome("WARNYES");
-  EXPECT_EQ(Rows(r, 9), Lines({"Enter a Function Key to setup : F9", "", "", "", "Enter the command you wish to perform ",
-                               "- to Delete    ESC to leave unchanged ", "", "^C", ""}));
+  EXPECT_EQ(Rows(r, 9),
+            Lines({"Enter a Function Key to setup : F9", "", "", "", "Enter the command you wish to perform ",
+                   "- to Delete    ESC to leave unchanged ", "", "^C", ""}));
   EXPECT_EQ(r.status, 255);
 }
 
@@ -812,10 +823,12 @@ TEST(DosProgram, ALongListScrollsAndControlCodesShowAsGlyphs) {
   for (int k = 1; k <= 40; k++) {
     char command[8];
     snprintf(command, sizeof command, "cmd%02d", k);
+    // clang-format off
     std::string shown = k == 21 ? "a\x01" "bc\x09" "d" : command;
+    // clang-format on
     lines.push_back(prefixes[(k - 1) / 10] + std::to_string((k - 1) % 10 + 1) + " = " + shown);
   }
-  lines.push_back("");   // the cursor's row, at the bottom
+  lines.push_back("");  // the cursor's row, at the bottom
   std::string expected;
   for (size_t i = lines.size() - 25; i < lines.size(); i++) expected += lines[i] + "\n";
   EXPECT_EQ(Rows(r, 25), expected);
@@ -849,8 +862,7 @@ TEST(DosProgram, DosBoxRanEveryCaseAndEnded) { EXPECT_TRUE(RunProblem.empty()) <
 
 TEST(DosProgram, NoTemporaryFileIsLeftBehind) {
   ASSERT_FALSE(Results.empty());
-  for (const auto& entry : fs::directory_iterator(DriveC))
-    EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
+  for (const auto& entry : fs::directory_iterator(DriveC)) EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
 }
 
 }  // namespace

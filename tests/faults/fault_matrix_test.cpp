@@ -23,13 +23,13 @@ namespace {
 using fixtures::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
-const char* const OtherName = "new.cfg";   // in the current directory, as typed
+const char* const OtherName = "new.cfg";  // in the current directory, as typed
 
 struct Scenario {
   const char* name;
   const char* tail;
-  const char* file;      // the configuration file the command works on
-  bool fileThere;        // else missing before the run
+  const char* file;  // the configuration file the command works on
+  bool fileThere;    // else missing before the run
   std::vector<int> keys;
 };
 
@@ -96,9 +96,7 @@ sim::Op OpOf(const std::string& entry) {
   return sim::Op::Close;
 }
 
-bool StopsTheProgram(sim::Op op) {
-  return op != sim::Op::Open && op != sim::Op::Size;
-}
+bool StopsTheProgram(sim::Op op) { return op != sim::Op::Open && op != sim::Op::Size; }
 
 std::string Report(int code) {
   char text[32];
@@ -141,7 +139,7 @@ class FaultMatrix : public testing::TestWithParam<size_t> {};
 // file); from the replace on, what the clean run saved.
 void ExpectFileIntact(Checks& c, const Scenario& s, const Outcome& clean, const Outcome& got, size_t n,
                       size_t replaceAt, bool stopped) {
-  bool beforeSave = n <= replaceAt;   // a failed replace leaves the old file
+  bool beforeSave = n <= replaceAt;  // a failed replace leaves the old file
   if (got.exists) {
     bool isOld = s.fileThere && got.bytes == OldRecord();
     bool isCreated = !s.fileThere && got.bytes.empty();

@@ -56,6 +56,7 @@ Model Split() {
     if (current.size() < 255) current += c;
   };
   for (char c : command) {
+    // clang-format off
     switch (state) {
       case 0:
         if (c == ' ') break;
@@ -75,6 +76,7 @@ Model Split() {
         else { add(c); state = 1; }
         break;
     }
+    // clang-format on
   }
   return m;
 }

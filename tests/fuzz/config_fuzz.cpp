@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);
   bool readable = size == 0 || size >= 3200;
   int expected = readable ? 0 : 100;
-  fixtures::Record record = size == 0 ? fixtures::DefaultRecord()
-                                      : fixtures::Record(data, data + (size < 3200 ? size : 3200));
+  fixtures::Record record =
+      size == 0 ? fixtures::DefaultRecord() : fixtures::Record(data, data + (size < 3200 ? size : 3200));
 
   // Display: lists what it finds, touches nothing.
   Check(RunWith(file, " -d", {}) == expected);
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(sim::FileBytes(FileName) == file);
   }
-  Check(sim::pc.files.size() == 1);   // no temporary file left behind
+  Check(sim::pc.files.size() == 1);  // no temporary file left behind
   CheckScreenSane();
   return 0;
 }

@@ -32,8 +32,7 @@ bool IsStoredCommand(const std::string& t, int k) {
   std::string head = "[0;" + std::to_string(fixtures::ScanOf(k)) + ";\"";
   std::string tail = "\";13p";
   if (t.size() < head.size() + tail.size() || t.size() > head.size() + 66 + tail.size()) return false;
-  if (t.compare(0, head.size(), head) != 0 || t.compare(t.size() - tail.size(), tail.size(), tail) != 0)
-    return false;
+  if (t.compare(0, head.size(), head) != 0 || t.compare(t.size() - tail.size(), tail.size(), tail) != 0) return false;
   for (size_t i = head.size(); i < t.size() - tail.size(); i++)
     if (t[i] < 32 || t[i] > 125) return false;
   return true;
@@ -78,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   fixtures::Record after = sim::FileBytes(name);
   if (after.empty()) {
-    Check(!fileThere);   // only a file the editor created is empty
+    Check(!fileThere);  // only a file the editor created is empty
     return 0;
   }
   Check(after.size() == 3200);

@@ -20,7 +20,7 @@ namespace {
 
 // As the keyboard holds them: at most this many bytes not yet decoded.
 const size_t BufferSize = 64;
-const size_t LongestSequence = 32;   // longer ones are nobody's key
+const size_t LongestSequence = 32;  // longer ones are nobody's key
 
 void Check(bool ok) {
   if (!ok) __builtin_trap();
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<Key> whole = Decode(data, size, terminal, [](size_t) { return BufferSize; });
   std::vector<Key> bytewise = Decode(data, size, terminal, [](size_t) { return size_t(1); });
-  std::vector<Key> chunked = Decode(data, size, terminal, [seed](size_t i) { return size_t((seed * 7 + i * 13) % 9 + 1); });
+  std::vector<Key> chunked =
+      Decode(data, size, terminal, [seed](size_t i) { return size_t((seed * 7 + i * 13) % 9 + 1); });
   for (const std::vector<Key>* keys : {&whole, &bytewise, &chunked})
     for (const Key& k : *keys)
       if (k.length >= LongestSequence) return 0;

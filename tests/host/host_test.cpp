@@ -102,8 +102,7 @@ TEST_F(HostTest, UnreadableFileIsNotEmptiedByConfigure) {
   ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
   ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
   ASSERT_EQ(chmod(file.c_str(), 0200), 0);
-  Result r = Run({"--reuid=65534", "--regid=65534", "--clear-groups", TAVIK_BINARY, "-c", "keys"},
-                 "/usr/bin/setpriv");
+  Result r = Run({"--reuid=65534", "--regid=65534", "--clear-groups", TAVIK_BINARY, "-c", "keys"}, "/usr/bin/setpriv");
   EXPECT_EQ(r.status, 5);
   EXPECT_EQ(r.out.rfind("Runtime error 005 at ", 0), 0u) << r.out;
   EXPECT_EQ(Slurp(file), "precious");

@@ -63,13 +63,13 @@ const Case Cases[] = {
     {XtermKeys, "\x1b[16~", {}},
     {XtermKeys, "\x1b[22~", {}},
     {XtermKeys, "\x1b[1;2P", {SF(1)}},
-    {XtermKeys, "\x1b[1;2R", {SF(3)}},   // the form of a cursor report, never asked for
+    {XtermKeys, "\x1b[1;2R", {SF(3)}},  // the form of a cursor report, never asked for
     {XtermKeys, "\x1b[15;2~", {SF(5)}},
     {XtermKeys, "\x1b[1;5Q", {CF(2)}},
     {XtermKeys, "\x1b[18;5~", {CF(7)}},
     {XtermKeys, "\x1b[1;3S", {AF(4)}},
     {XtermKeys, "\x1b[21;3~", {AF(10)}},
-    {XtermKeys, "\x1b[20;9~", {AF(9)}},    // Meta counts as Alt
+    {XtermKeys, "\x1b[20;9~", {AF(9)}},  // Meta counts as Alt
     // Konsole and older VTE; kitty's modified F3.
     {XtermKeys, "\x1bO2P", {SF(1)}},
     {XtermKeys, "\x1bO5R", {CF(3)}},
@@ -100,7 +100,7 @@ const Case Cases[] = {
     {RxvtKeys, "\x1b[34~", {SF(10)}},
     {RxvtKeys, "\x1b[11^", {CF(1)}},
     {RxvtKeys, "\x1b[21^", {CF(10)}},
-    {RxvtKeys, "\x1b[23^", {}},   // Ctrl+Shift F1
+    {RxvtKeys, "\x1b[23^", {}},  // Ctrl+Shift F1
     {RxvtKeys, "\x1b[23@", {}},
     {RxvtKeys, "\x1b\x1b[11~", {AF(1)}},
     {RxvtKeys, "\x1b\x1b[23~", {}},
@@ -127,7 +127,7 @@ const Case Cases[] = {
     {XtermKeys, "\x1b[1;5D", {Ext(115)}},
     {XtermKeys, "\x1b[1;2C", {Ext(77)}},
     {XtermKeys, "\x1b[1;3A", {}},
-    {XtermKeys, "\x1b[1;5A", {}},   // Ctrl+Up: none on the PC, and not Enter
+    {XtermKeys, "\x1b[1;5A", {}},  // Ctrl+Up: none on the PC, and not Enter
     {XtermKeys, "\x1b[H", {Ext(71)}},
     {XtermKeys, "\x1bOF", {Ext(79)}},
     {XtermKeys, "\x1b[1~", {Ext(71)}},
@@ -140,14 +140,16 @@ const Case Cases[] = {
     // Esc alone, Alt with a character.
     {XtermKeys, "\x1b", {Esc}},
     {XtermKeys, "\x1b\x1b", {Esc, Esc}},
-    {XtermKeys, "\x1bx", {Ext(45)}},   // Alt+X: not the X that quits
+    {XtermKeys, "\x1bx", {Ext(45)}},  // Alt+X: not the X that quits
     {XtermKeys, "\x1bx\x1bOS", {Ext(45), F(4)}},
     {XtermKeys, "\x1bQ", {Ext(16)}},
     {XtermKeys, "\x1bm", {Ext(50)}},
+    // clang-format off
     {XtermKeys, "\x1b" "1", {Ext(120)}},
     {XtermKeys, "\x1b" "0", {Ext(129)}},
+    // clang-format on
     {XtermKeys, "\x1b=", {Ext(131)}},
-    {XtermKeys, "\x1bO", {Ext(24)}},   // Alt+O, cut from nothing
+    {XtermKeys, "\x1bO", {Ext(24)}},  // Alt+O, cut from nothing
     {XtermKeys, "\x1b[", {}},
     {XtermKeys, "\x1b.", {}},
     {XtermKeys, "\x1b\r", {}},
@@ -157,10 +159,12 @@ const Case Cases[] = {
     {XtermKeys, "\x1b[I", {}},
     {XtermKeys, "\x1b[12;40R", {}},
     {XtermKeys, "\x1b[1;2:1P", {}},
-    {XtermKeys, "\x1b[15\r", {13}},   // cut short by a control character
+    {XtermKeys, "\x1b[15\r", {13}},  // cut short by a control character
     {XtermKeys, "\x1b[1", {}},
     // 8-bit CSI and SS3.
+    // clang-format off
     {XtermKeys, "\x9b" "15;5~", {CF(5)}},
+    // clang-format on
     {XtermKeys, "\x8fQ", {F(2)}},
     // Control characters: Enter, Backspace, Ctrl-C as its byte, NUL.
     {XtermKeys, "\r", {13}},
@@ -171,15 +175,15 @@ const Case Cases[] = {
     {XtermKeys, "\x03", {3}},
     // Characters: ASCII as typed, UTF-8 as code page 437 where it can be.
     {XtermKeys, "xX~", {'x', 'X', '~'}},
-    {XtermKeys, "\xc3\xa9", {130}},                  // é
+    {XtermKeys, "\xc3\xa9", {130}},  // é
     {XtermKeys, "\xc2\xa0", {255}},
-    {XtermKeys, "\xe2\x96\x91", {176}},              // ░
-    {XtermKeys, "\xe2\x82\xac", {}},                 // € has no code
-    {XtermKeys, "\xe2\x98\xba", {}},                 // ☺: the glyph of 1, not Ctrl-A
+    {XtermKeys, "\xe2\x96\x91", {176}},  // ░
+    {XtermKeys, "\xe2\x82\xac", {}},     // € has no code
+    {XtermKeys, "\xe2\x98\xba", {}},     // ☺: the glyph of 1, not Ctrl-A
     {XtermKeys, "\xf0\x9f\x98\x80", {}},
     {XtermKeys, "\xc3", {}},
     {XtermKeys, "\xc3x", {'x'}},
-    {XtermKeys, "\xe0\x80\xa9", {}},                 // overlong
+    {XtermKeys, "\xe0\x80\xa9", {}},  // overlong
     {XtermKeys, "\xa9z", {'z'}},
     {XtermKeys, "\xff", {}},
 };
@@ -189,9 +193,7 @@ TEST(KeyDecode, TableOfCases) {
     EXPECT_EQ(Decode(c.bytes, c.terminal), c.keys) << Printable(c.bytes) << " terminal " << int(c.terminal);
 }
 
-TEST(KeyDecode, NulIsCtrlTwo) {
-  EXPECT_EQ(Decode(std::string("\0", 1)), std::vector<int>{Ext(3)});
-}
+TEST(KeyDecode, NulIsCtrlTwo) { EXPECT_EQ(Decode(std::string("\0", 1)), std::vector<int>{Ext(3)}); }
 
 // ReadKeyCode's numbers: scan code + 128, modulo 256, for all 40 keys in
 // each terminal's own forms.
@@ -199,14 +201,16 @@ TEST(KeyDecode, FortyKeysGiveTheEditorsCodes) {
   const char* xtermNumbers[] = {"", "", "", "", "15", "17", "18", "19", "20", "21"};
   const char* rxvtPlain[] = {"11", "12", "13", "14", "15", "17", "18", "19", "20", "21"};
   const char* rxvtShift[] = {"23", "24", "25", "26", "28", "29", "31", "32", "33", "34"};
-  const char* groupParameter[] = {"", "2", "5", "3"};   // none, Shift, Ctrl, Alt
+  const char* groupParameter[] = {"", "2", "5", "3"};  // none, Shift, Ctrl, Alt
   const int groupBase[] = {187, 212, 222, 232};
   for (int g = 0; g < 4; g++) {
     for (int n = 1; n <= 10; n++) {
       std::string xterm;
-      if (n <= 4) xterm = g == 0 ? std::string("\x1bO") + char('P' + n - 1)
-                                 : std::string("\x1b[1;") + groupParameter[g] + char('P' + n - 1);
-      else xterm = std::string("\x1b[") + xtermNumbers[n - 1] + (g == 0 ? "" : std::string(";") + groupParameter[g]) + "~";
+      if (n <= 4)
+        xterm = g == 0 ? std::string("\x1bO") + char('P' + n - 1)
+                       : std::string("\x1b[1;") + groupParameter[g] + char('P' + n - 1);
+      else
+        xterm = std::string("\x1b[") + xtermNumbers[n - 1] + (g == 0 ? "" : std::string(";") + groupParameter[g]) + "~";
       std::string rxvt = g == 1 ? std::string("\x1b[") + rxvtShift[n - 1] + "~"
                                 : std::string(g == 3 ? "\x1b" : "") + "\x1b[" + rxvtPlain[n - 1] + (g == 2 ? "^" : "~");
       for (auto [bytes, terminal] : {std::pair{xterm, XtermKeys}, std::pair{rxvt, RxvtKeys}}) {
@@ -222,7 +226,9 @@ TEST(KeyDecode, FortyKeysGiveTheEditorsCodes) {
 // Bytes of a key that come in one at a time: the decoder waits for the
 // rest, not taking the first bytes for keys of their own.
 TEST(KeyDecode, WaitsForTheRestOfAKey) {
+  // clang-format off
   const char* keys[] = {"\x1b[21;3~", "\x1bOP", "\x1b\x1b[15~", "\x1b[[B", "\x1bO1;5S", "\xe2\x96\x91", "\x9b" "17~"};
+  // clang-format on
   for (const char* key : keys) {
     std::string s = key;
     const uint8_t* b = reinterpret_cast<const uint8_t*>(s.data());
@@ -245,8 +251,8 @@ TEST(KeyDecode, AnEndlessSequenceIsDropped) {
 // the decoder takes at least one byte and never more than it was given,
 // and waits only while a key may still be coming.
 TEST(KeyDecode, AnyBytesAreTakenInSteps) {
-  const uint8_t alphabet[] = {0x1B, '[', 'O', '1', '5', ';', '2', '~', 'P', '^', '$', '@', 'x',
-                              0x9B, 0x8F, 0xC3, 0xE2, 0xA9, 0x80, 0xFF, 0, 3, '\r', 0x7F};
+  const uint8_t alphabet[] = {0x1B, '[',  'O',  '1',  '5',  ';',  '2',  '~',  'P', '^', '$',  '@',
+                              'x',  0x9B, 0x8F, 0xC3, 0xE2, 0xA9, 0x80, 0xFF, 0,   3,   '\r', 0x7F};
   uint32_t seed = 12345;
   for (int round = 0; round < 20000; round++) {
     uint8_t bytes[12];

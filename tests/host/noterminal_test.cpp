@@ -40,20 +40,26 @@ class NoTerminal : public ::testing::Test {
 };
 
 TEST_F(NoTerminal, KeysFromStandardInput) {
+  // clang-format off
   EXPECT_EQ(Run("\x1b[1;2P" "cls\r" "\x1bOQ" "dirx\x7f\r" "xyn"), 0);
+  // clang-format on
   EXPECT_EQ(Slurp(dir + "/k.cfg"), TableWith({{2, "dir"}, {11, "cls"}}));
   EXPECT_NE(screen.find("Enter a Function Key to setup or \"X\" to quit : F2\r\n"), std::string::npos);
   EXPECT_NE(screen.find("Keys saved to k.cfg"), std::string::npos);
 }
 
 TEST_F(NoTerminal, EndOfInputEndsWithStatus255) {
+  // clang-format off
   EXPECT_EQ(Run("\x1bOQ" "di"), 255);
+  // clang-format on
   EXPECT_EQ(Slurp(dir + "/k.cfg"), "");
   EXPECT_EQ(screen.find("^C"), std::string::npos);
 }
 
 TEST_F(NoTerminal, CtrlCIsTheBreak) {
+  // clang-format off
   EXPECT_EQ(Run("\x1bOQ" "di\x03" "\rxyn"), 255);
+  // clang-format on
   EXPECT_EQ(Slurp(dir + "/k.cfg"), "");
   ASSERT_GE(screen.size(), 4u);
   EXPECT_EQ(screen.substr(screen.size() - 6), "di^C\r\n");

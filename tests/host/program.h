@@ -18,9 +18,9 @@
 namespace program {
 
 struct Result {
-  int status;           // -1: ended by a signal
-  std::string out;      // standard output
-  std::string screen;   // the dialogue
+  int status;          // -1: ended by a signal
+  std::string out;     // standard output
+  std::string screen;  // the dialogue
 };
 
 inline std::string Slurp(const std::string& path) {
@@ -30,8 +30,8 @@ inline std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-inline Result Run(const std::string& dir, const std::vector<std::string>& args,
-                  const std::string& input = "", const std::string& binary = TAVIK_BINARY) {
+inline Result Run(const std::string& dir, const std::vector<std::string>& args, const std::string& input = "",
+                  const std::string& binary = TAVIK_BINARY) {
   std::string in = dir + "/.in", out = dir + "/.out", err = dir + "/.err";
   std::ofstream(in, std::ios::binary) << input;
   pid_t pid = fork();

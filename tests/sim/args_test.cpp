@@ -78,7 +78,7 @@ TEST(Args, ProgramPathFromTheEnvironmentBlock) {
       {std::string("PATH=C:\\\0\0\1\0C:\\T.EXE\0", 20), "C:\\T.EXE"},
       {std::string("A=\1xC:\\T\0\0\1\0C:\\REAL.EXE\0", 24), "C:\\T"},  // a byte 1 in a string wins
       {std::string("PATH=C:\\\0\0", 10), ""},                          // no byte 1: no path
-      {std::string("\0\1\0C:\\NO-NUL", 12), "C:\\NO-NUL"},              // the block ends first
+      {std::string("\0\1\0C:\\NO-NUL", 12), "C:\\NO-NUL"},             // the block ends first
   };
   for (const Case& c : cases) {
     sim::Reset();
@@ -91,7 +91,7 @@ TEST(Args, ProgramPathFromTheEnvironmentBlock) {
 TEST(Args, LongTextsKeepTheir255Characters) {
   sim::Reset();
   sim::SetProgramPath("C:\\" + std::string(300, 'P'));
-  Parse(" \"" + std::string(120, 'x'));   // unclosed: lost
+  Parse(" \"" + std::string(120, 'x'));  // unclosed: lost
   EXPECT_EQ(Str(ArgStr(0)).size(), 255u);
   EXPECT_EQ(ArgCount(), 0);
 }

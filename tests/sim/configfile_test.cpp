@@ -24,10 +24,17 @@ std::string ResolvedName(const std::string& tail) {
 
 TEST(ConfigFileName, FromTheSecondArgumentOrBesideTheProgram) {
   const std::pair<const char*, const char*> cases[] = {
-      {" -l", DefaultName},         {" -l keys", "keys.cfg"},   {" -l keys.dat", "keys.dat"},
-      {" -l keys.", "keys."},       {" -l ..\\keys", "..\\keys"}, {" -l -q", DefaultName},
-      {" -l /Q", DefaultName},      {" -l q", "q.cfg"},          {" -l -q keys", DefaultName},
-      {" -l Keys x", "Keys.cfg"},   {" -l \"my keys\"", "my keys.cfg"},
+      {" -l", DefaultName},
+      {" -l keys", "keys.cfg"},
+      {" -l keys.dat", "keys.dat"},
+      {" -l keys.", "keys."},
+      {" -l ..\\keys", "..\\keys"},
+      {" -l -q", DefaultName},
+      {" -l /Q", DefaultName},
+      {" -l q", "q.cfg"},
+      {" -l -q keys", DefaultName},
+      {" -l Keys x", "Keys.cfg"},
+      {" -l \"my keys\"", "my keys.cfg"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResolvedName(c.first), c.second) << c.first;
 }
@@ -52,7 +59,7 @@ TEST(ConfigFileName, LongDefaultNameIsKeptWhole) {
 
 struct OpenCase {
   const char* tail;
-  int fileState;         // 0 missing, 1 empty, 2 holding a record
+  int fileState;  // 0 missing, 1 empty, 2 holding a record
   bool reportsUnable;
   bool fileExistsAfter;
 };
@@ -61,12 +68,14 @@ struct OpenCase {
 // the state of the file.  The editor and initialize cases leave at once
 // (X at the key prompt).
 TEST(OpenConfigFile, RulesByCommandAndFile) {
+  // clang-format off
   const OpenCase cases[] = {
       {" -l", 0, true, false},  {" -d", 0, true, false},  {" -c", 0, false, true},
       {" /CX", 0, true, false}, {" /IX", 0, true, false}, {" -lx", 0, true, false},
       {" -l", 1, false, true},  {" -d", 1, false, true},  {" -c", 1, false, true},
       {" -l", 2, false, true},  {" -d", 2, false, true},  {" -c", 2, false, true},
   };
+  // clang-format on
   for (const OpenCase& c : cases) {
     sim::Reset();
     if (c.fileState == 1) sim::AddFile(DefaultName, {});

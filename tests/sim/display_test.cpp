@@ -19,8 +19,7 @@ std::string Display(const Record& r) {
 }
 
 TEST(Display, TheExampleListing) {
-  Record r = fixtures::RecordWith(
-      {{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}});
+  Record r = fixtures::RecordWith({{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}});
   EXPECT_EQ(Display(r),
             "\n"
             "Configuration file = C:\\UTIL\\TAVIK.CFG\n"
@@ -36,14 +35,15 @@ TEST(Display, NothingToList) {
   const std::string none = "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n";
   EXPECT_EQ(Display(fixtures::DefaultRecord()), none);
   EXPECT_EQ(sim::pc.row, 4);
-  EXPECT_EQ(Display(Record()), none);   // an empty file stands for the defaults
+  EXPECT_EQ(Display(Record()), none);  // an empty file stands for the defaults
 }
 
 // A command whose first character is ";" is never listed; one whose second
 // is ";" is passed over only after a two-digit scan code (Ctrl F6 and below),
 // since that ";" then stands where a default definition has its own.
 TEST(Display, SemicolonsWherePositionEightAndNineAre) {
-  Record r = fixtures::RecordWith({{1, "ab;"}, {2, "a;b"}, {26, "x;"}, {27, "y;"}, {31, "z;z"}, {12, ";z"}, {35, ";q"}});
+  Record r =
+      fixtures::RecordWith({{1, "ab;"}, {2, "a;b"}, {26, "x;"}, {27, "y;"}, {31, "z;z"}, {12, ";z"}, {35, ";q"}});
   EXPECT_EQ(Display(r),
             "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n\n"
             " F1 = ab;\n"
@@ -56,17 +56,19 @@ TEST(Display, ShownUpToAQuoteAndWithinTheSlot) {
   // Damaged slots: no quote and no ";" at 8 or 9; a quote in the last
   // position; a command running to the slot's end without a closing quote.
   Record damaged = r;
-  for (int i = 0; i < 80; i++) damaged[4 * 80 + i] = 'k';            // F5: no quote
-  for (int i = 0; i < 80; i++) damaged[5 * 80 + i] = 'm';            // F6: quote at 79
+  for (int i = 0; i < 80; i++) damaged[4 * 80 + i] = 'k';  // F5: no quote
+  for (int i = 0; i < 80; i++) damaged[5 * 80 + i] = 'm';  // F6: quote at 79
   damaged[5 * 80 + 79] = '"';
-  damaged[6 * 80] = 79;                                              // F7: no closing quote
+  damaged[6 * 80] = 79;  // F7: no closing quote
   for (int i = 1; i < 80; i++) damaged[6 * 80 + i] = i == 7 ? '"' : 'p';
+  // clang-format off
   EXPECT_EQ(Display(damaged),
             "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n\n"
             " F3 = say\n"
             " F6 =\n"
             " F7 = " + std::string(71, 'p') + "\n"
             "AF10 = " + std::string(66, 'w') + "\n");
+  // clang-format on
 }
 
 TEST(Display, MissingFile) {

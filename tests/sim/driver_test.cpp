@@ -11,7 +11,7 @@ const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
 
 TEST(Reset, SendsTheFortyDefaultsAndSaysSo) {
   sim::Reset();
-  sim::AddFile(DefaultName, fixtures::RecordWith({{1, "cls"}}));   // never read
+  sim::AddFile(DefaultName, fixtures::RecordWith({{1, "cls"}}));  // never read
   EXPECT_EQ(sim::Run(" -r keys"), 0);
   std::string out = sim::pc.standardOutput;
   EXPECT_EQ(out, fixtures::SequencesOf(fixtures::DefaultRecord()));
@@ -37,7 +37,9 @@ TEST(Reset, MessageOnlyForExactlyRAndNotQuiet) {
 TEST(Load, SendsTheFileAndNamesIt) {
   Record r = fixtures::RecordWith({{1, "cls"}, {27, "dir /p"}});
   const std::pair<const char*, const char*> cases[] = {
-      {" -l", "C:\\UTIL\\TAVIK.CFG"}, {" -l keys", "keys.cfg"}, {" -LOAD keys.cfg", "keys.cfg"},
+      {" -l", "C:\\UTIL\\TAVIK.CFG"},
+      {" -l keys", "keys.cfg"},
+      {" -LOAD keys.cfg", "keys.cfg"},
   };
   for (const auto& c : cases) {
     sim::Reset();
@@ -79,12 +81,14 @@ TEST(Load, DollarSignInACommandIsSentWhole) {
 // above 79 is kept within the slot's 79 positions.
 TEST(Load, OddSlotsFromAFile) {
   Record r = fixtures::DefaultRecord();
+  // clang-format off
   r[0] = 1; r[1] = 0;                     // F1: no definition
   r[80] = 0;                              // F2: empty text
   r[160] = 3; r[161] = 0; r[162] = 'a';   // F3: NUL, a, and what follows
   r[240] = 200;                           // F4: damaged length
   for (int i = 1; i < 80; i++) r[240 + i] = uint8_t('0' + i % 10);
   r[3120] = 255;                          // Alt F10: damaged, the record's last slot
+  // clang-format on
   sim::Reset();
   sim::AddFile(DefaultName, r);
   EXPECT_EQ(sim::Run(" -l"), 0);

@@ -119,9 +119,15 @@ TEST(Editor, OtherKeysBringThePromptBack) {
 
 TEST(Editor, EveryAcceptedKeyShowsItsHeading) {
   const std::pair<int, const char*> cases[] = {
-      {sim::F(2), "F2"},           {sim::F(10), "F10"},          {sim::ShiftF(1), "Shift F1"},
-      {sim::ShiftF(10), "Shift F10"}, {sim::CtrlF(1), "Ctrl F1"}, {sim::CtrlF(7), "Ctrl F7"},
-      {sim::CtrlF(10), "Ctrl F10"}, {sim::AltF(1), "Alt F1"},     {sim::AltF(10), "Alt F10"},
+      {sim::F(2), "F2"},
+      {sim::F(10), "F10"},
+      {sim::ShiftF(1), "Shift F1"},
+      {sim::ShiftF(10), "Shift F10"},
+      {sim::CtrlF(1), "Ctrl F1"},
+      {sim::CtrlF(7), "Ctrl F7"},
+      {sim::CtrlF(10), "Ctrl F10"},
+      {sim::AltF(1), "Alt F1"},
+      {sim::AltF(10), "Alt F10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
@@ -147,6 +153,7 @@ TEST(Editor, EachKeyEditsItsOwnSlot) {
 }
 
 TEST(Editor, OnlyF1F3AndF9Warn) {
+  // clang-format off
   const std::pair<int, const char*> cases[] = {
       {sim::F(1), nullptr},          {sim::F(3), nullptr},         {sim::F(9), nullptr},
       {187, nullptr},                // Alt 1 8 7 on the keypad reads as F1
@@ -154,6 +161,7 @@ TEST(Editor, OnlyF1F3AndF9Warn) {
       {sim::ShiftF(3), "Shift F3"},  {sim::CtrlF(3), "Ctrl F3"},   {sim::CtrlF(9), "Ctrl F9"},
       {sim::AltF(1), "Alt F1"},      {sim::AltF(9), "Alt F9"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second ? c.second : "warns");
     RunEditor(fixtures::DefaultRecord(), K(c.first));
@@ -200,7 +208,7 @@ TEST(Editor, ShowsTheCurrentCommand) {
   struct Case {
     const char* what;
     int key;
-    std::string slot;   // the slot's text in the file
+    std::string slot;  // the slot's text in the file
     std::string shown;
   };
   const Case cases[] = {

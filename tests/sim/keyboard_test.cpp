@@ -95,14 +95,15 @@ TEST(ReadKeyCode, CtrlBreakEndsTheProgramWithStatus255) {
 struct LineCase {
   const char* what;
   std::vector<int> keys;
-  std::string line;      // the result, "\x1b" for Esc
-  std::string row1;      // the screen's first row afterwards
-  int column;            // the cursor afterwards
-  std::vector<int> rest; // the keys the line editor left unread
+  std::string line;       // the result, "\x1b" for Esc
+  std::string row1;       // the screen's first row afterwards
+  int column;             // the cursor afterwards
+  std::vector<int> rest;  // the keys the line editor left unread
 };
 
 TEST(ReadLine, EditsOneLine) {
   const std::string p = "Cmd>";
+  // clang-format off
   const LineCase cases[] = {
       {"Backspace takes the last character", Typed("abc\b\r"), "ab", p + "ab", 7, {}},
       {"typing after Backspace takes its place", Typed("abc\b\bx\r"), "ax", p + "ax", 7, {}},
@@ -122,6 +123,7 @@ TEST(ReadLine, EditsOneLine) {
       {"Enter leaves the next key", Typed("ab\rc"), "ab", p + "ab", 7, {'c'}},
       {"Esc leaves the next key", Typed("ab\x1b\r"), "\x1b", p + "ab", 7, {13}},
   };
+  // clang-format on
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     sim::Reset();
@@ -163,6 +165,7 @@ TEST(ReadLine, TheMaximumthCharacterEndsTheInputAtOnce) {
     std::vector<int> rest;
   };
   const std::string full(66, 'a');
+  // clang-format off
   const Case cases[] = {
       {"66 characters, the next key left unread", 66, Typed(full + "Z"), full, {'Z'}},
       {"66 characters and Enter: Enter is left", 66, Typed(full + "\r"), full, {13}},
@@ -172,6 +175,7 @@ TEST(ReadLine, TheMaximumthCharacterEndsTheInputAtOnce) {
       {"ignored keys do not count", 3, Typed("a\tb~c") + std::vector<int>{sim::F(1)}, "abc", {187}},
       {"maximum 1", 1, Typed("qr"), "q", {'r'}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sim::Reset();

@@ -12,8 +12,8 @@ TEST(Startup, NoArgumentsShowsTheBanner) {
   for (const char* tail : {"", " ", "    "}) {
     sim::Reset();
     EXPECT_EQ(sim::Run(tail), 0);
-    EXPECT_EQ(sim::ScreenText(), std::string("This program allows setting of all 40 DOS function keys\n\n") +
-                                     Usage + "\n" + HelpHint + "\n");
+    EXPECT_EQ(sim::ScreenText(), std::string("This program allows setting of all 40 DOS function keys\n\n") + Usage +
+                                     "\n" + HelpHint + "\n");
     EXPECT_EQ(sim::pc.row, 5);
     EXPECT_EQ(sim::pc.standardOutput, "");
   }
@@ -45,8 +45,8 @@ struct UnknownCase {
 
 TEST(Startup, UnknownOptionShowsTheArgumentAsStored) {
   const UnknownCase cases[] = {
-      {" -x", "/x"},   {" ?", "?"},     {" x", "x"},        {" -", "/"},
-      {" /z", "/z"},   {" abc", "abc"}, {" \"-x\"", "-x"},  {" -Zebra", "/Zebra"},
+      {" -x", "/x"}, {" ?", "?"},     {" x", "x"},       {" -", "/"},
+      {" /z", "/z"}, {" abc", "abc"}, {" \"-x\"", "-x"}, {" -Zebra", "/Zebra"},
   };
   for (const UnknownCase& c : cases) {
     sim::Reset();
@@ -83,9 +83,9 @@ struct QuietCase {
 
 TEST(Startup, QuietFlagOnlyAsSecondOrThirdArgument) {
   const QuietCase cases[] = {
-      {" -r", false},        {" -r -q", true},      {" -r /Q", true},       {" -r -Q", true},
-      {" -r q", false},      {" -r keys -q", true}, {" -r keys q", false},  {" -r a b -q", false},
-      {" -r -qq", false},    {" -r \"-q\"", false}, {" -r keys /q x", true},
+      {" -r", false},     {" -r -q", true},      {" -r /Q", true},        {" -r -Q", true},
+      {" -r q", false},   {" -r keys -q", true}, {" -r keys q", false},   {" -r a b -q", false},
+      {" -r -qq", false}, {" -r \"-q\"", false}, {" -r keys /q x", true},
   };
   for (const QuietCase& c : cases) {
     sim::Reset();
@@ -184,7 +184,7 @@ TEST(Help, TheWholeScreen) {
     EXPECT_EQ(sim::pc.row, 24);
     EXPECT_EQ(sim::pc.column, 1);
     EXPECT_EQ(sim::pc.standardOutput, "");
-    EXPECT_TRUE(sim::pc.log.empty()) << tail;   // no file looked at
+    EXPECT_TRUE(sim::pc.log.empty()) << tail;  // no file looked at
   }
 }
 
