@@ -61,4 +61,5 @@ function(tavik_dos_size_last)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavik_dos_size_last)
 
+include(${TAVIK_DOS_DIR}/package.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/dos/dos_tests.cmake OPTIONAL)
