@@ -1,6 +1,7 @@
 # The DOSBox end-to-end test of TAVIK.EXE: KEYRUN.COM, the helper that runs
 # it with placed keys, and the runner, one CTest test.  Skipped (status 77)
-# where dosbox is not installed.
+# where dosbox is not installed.  Then the test of TAVIK.ZIP, which holds
+# the TAVIK.EXE that the DOSBox test ran.
 if(NOT TAVIK_TESTS)
   return()
 endif()
@@ -13,6 +14,7 @@ add_custom_command(
   COMMENT "KEYRUN.COM")
 add_custom_target(tavik_dos_keyrun ALL DEPENDS ${TAVIK_KEYRUN})
 
+set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
 add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
 target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)
 target_compile_definitions(tavik_dos_tests PRIVATE
@@ -21,7 +23,13 @@ target_compile_definitions(tavik_dos_tests PRIVATE
   TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
   TAVIK_NM="${CMAKE_NM}"
   KEYRUN_PATH="${TAVIK_KEYRUN}"
-  TAVIK_DOS_WORK="${CMAKE_CURRENT_BINARY_DIR}/dos_e2e")
+  TAVIK_DOS_WORK="${TAVIK_DOS_WORK}")
 add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)
 add_test(NAME dos_end_to_end COMMAND tavik_dos_tests)
-set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
+
+# The DOSBox test leaves its copy of TAVIK.EXE on its drive C.
+add_test(NAME dos_package
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dos/package_test.sh
+          ${TAVIK_ZIP} ${TAVIK_DOS_WORK}/c/TAVIK.EXE ${PROJECT_VERSION} ${CMAKE_CURRENT_BINARY_DIR}/dos_package)
+set_tests_properties(dos_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 FIXTURES_REQUIRED tavik_dos_tested)
