@@ -110,7 +110,7 @@ struct Case {
   std::map<std::string, Bytes> files;  // placed in C:\ before DOSBox starts
   uint8_t mode = 0xFF;                 // video mode set before the run
   uint8_t fault = 0, faultArg = 0;
-  std::string faultName;
+  std::string faultName{};
   uint8_t colours = 0;  // left at the cursor before the run
   std::string program = "C:\\TAVIK.EXE";
 };

@@ -266,7 +266,9 @@ TEST(KeyDecode, AnyBytesAreTakenInSteps) {
       DecodedKey k = DecodeKey(bytes, n, t, true);
       ASSERT_GE(k.length, 1u);
       ASSERT_LE(k.length, n);
-      if (waiting.length != 0) EXPECT_EQ(waiting.length, k.length);
+      if (waiting.length != 0) {
+        EXPECT_EQ(waiting.length, k.length);
+      }
     }
   }
 }

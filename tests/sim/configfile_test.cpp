@@ -88,8 +88,12 @@ TEST(OpenConfigFile, RulesByCommandAndFile) {
     bool unable = sim::ScreenText().find(std::string("Unable to open file ") + DefaultName) != std::string::npos;
     EXPECT_EQ(unable, c.reportsUnable) << where;
     EXPECT_EQ(sim::HasFile(DefaultName), c.fileExistsAfter) << where;
-    if (sim::HasFile(DefaultName)) EXPECT_EQ(sim::FileBytes(DefaultName), before) << where;
-    if (unable) EXPECT_EQ(sim::pc.standardOutput, "") << where;
+    if (sim::HasFile(DefaultName)) {
+      EXPECT_EQ(sim::FileBytes(DefaultName), before) << where;
+    }
+    if (unable) {
+      EXPECT_EQ(sim::pc.standardOutput, "") << where;
+    }
   }
 }
 

@@ -336,10 +336,10 @@ TEST(Editor, TableChangedStaysSet) {
 
 TEST(Editor, SaveAndSetTheKeys) {
   const Record saved = fixtures::RecordWith({{2, "dir"}});
-  for (const std::string& answers : {"yy", "YY"}) {
+  for (const char* answers : {"yy", "YY"}) {
     SCOPED_TRACE(answers);
     EXPECT_EQ(RunEditor(fixtures::RecordWith({{3, "old"}}),
-                        K(sim::F(3)) + Typed("y-\r") + K(sim::F(2)) + Typed("dir\rX" + answers)),
+                        K(sim::F(3)) + Typed("y-\r") + K(sim::F(2)) + Typed(std::string("dir\rX") + answers)),
               0);
     EXPECT_EQ(sim::ScreenText(), EndScreenSaved(true));
     EXPECT_EQ(sim::FileBytes(File), saved);

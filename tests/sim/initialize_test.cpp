@@ -39,7 +39,7 @@ bool Written() {
 
 TEST(Initialize, TheScreenForAnExistingFile) {
   const Record old = fixtures::RecordWith({{2, "dir"}, {40, "cls"}});
-  for (const std::string& answers : {"yn", "Yn", "YN", "y\x1b"}) {
+  for (const char* answers : {"yn", "Yn", "YN", "y\x1b"}) {
     SCOPED_TRACE(answers);
     EXPECT_EQ(RunInitialize(&old, Typed(answers)), 0);
     EXPECT_EQ(sim::ScreenText(), Warning + ConfigureQuestion + "\n" + Name + " initialized.\n");
@@ -100,7 +100,7 @@ TEST(Initialize, ConfigureStartsTheEditorFromTheDefaultTable) {
   RunInitialize(&old, Typed("yy") + Keys{sim::F(2)});
   EXPECT_EQ(fixtures::Rows(1, 3), KeyPrompt + "F2\n\n\n") << "no current command";
 
-  for (const std::string& answers : {"yyX", "YYx"}) {
+  for (const char* answers : {"yyX", "YYx"}) {
     EXPECT_EQ(RunInitialize(&old, Typed(answers)), 0);
     EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\n");
     EXPECT_EQ(sim::FileBytes(Name), old);
@@ -139,7 +139,9 @@ TEST(Initialize, TheEditorSetsTheKeysFromMemory) {
     ASSERT_GE(text.size(), setVia.size());
     EXPECT_EQ(text.substr(text.size() - setVia.size()), setVia);
     ASSERT_EQ(sim::HasFile(Name), c.fileAfter);
-    if (c.fileAfter) EXPECT_EQ(sim::FileBytes(Name), c.bytesAfter);
+    if (c.fileAfter) {
+      EXPECT_EQ(sim::FileBytes(Name), c.bytesAfter);
+    }
   }
 }
 
