@@ -60,7 +60,7 @@ void DeleteDefinition(uint8_t keyNumber) {
 
 void BuildDefaultTable() {
   uint8_t* bytes = reinterpret_cast<uint8_t*>(KeyTable);
-  for (uint16_t i = 0; i < sizeof(KeyTable); i++) bytes[i] = 0;
+  for (uint16_t i = 0; i < uint16_t(sizeof(KeyTable)); i++) bytes[i] = 0;
   for (uint8_t k = 1; k <= KeyCount; k++) StoreDefinition(k, DefaultDefinition(ScanCode(k)));
 }
 

@@ -33,7 +33,7 @@ const char* const HelpRows[] = {
     "",
     "  Author   -  the tavik developers",
     "  Version  -  3.0",
-    "  Compiler -  " TAVIK_COMPILER,
+    ("  Compiler -  " TAVIK_COMPILER),
     "  Purpose  -  Provides means for setting DOS function keys",
 };
 

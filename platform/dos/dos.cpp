@@ -243,8 +243,10 @@ bool BiosKeyWaiting() {
   return !none;
 }
 
-// A break pressed since the last look: "^C", a line end, status 255.
-void ActOnBreak() {
+// A break pressed since the last look: "^C", a line end, status 255.  The
+// "^C" goes out through WriteText, which looks again: the flag is cleared
+// first, so that look returns at once.
+void ActOnBreak() {  // NOLINT(misc-no-recursion): one level deep, as said above
   if (!BreakPressed) return;
   BreakPressed = 0;
   WriteText("^C\r\n", 4);
@@ -311,7 +313,7 @@ void PlatformStart() {
   StartScreen();
 }
 
-void WriteText(const char* text, uint16_t length) {
+void WriteText(const char* text, uint16_t length) {  // NOLINT(misc-no-recursion): see ActOnBreak
   ActOnBreak();
   LoadCursor();
   for (uint16_t i = 0; i < length; i++) {

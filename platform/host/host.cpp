@@ -178,8 +178,9 @@ uint16_t DosError(int e, bool creating) {
 // Where a name points, through any chain of symbolic links, so that saving
 // writes the file a link names and leaves the link itself in place.
 bool ResolveLinks(const char* name, char* out) {
-  if (strlen(name) > PATH_MAX) return false;
-  strcpy(out, name);
+  size_t length = strlen(name);
+  if (length > PATH_MAX) return false;
+  memcpy(out, name, length + 1);
   for (int hops = 0; hops < 40; hops++) {
     struct stat st;
     if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
@@ -188,7 +189,7 @@ bool ResolveLinks(const char* name, char* out) {
     if (n < 0) return false;
     link[n] = 0;
     if (link[0] == '/') {
-      strcpy(out, link);
+      memcpy(out, link, size_t(n) + 1);
     } else {
       char* slash = strrchr(out, '/');
       size_t dir = slash ? size_t(slash - out + 1) : 0;

@@ -176,7 +176,7 @@ DecodedKey AltCharacter(size_t length, uint8_t c) {
   static const char Rows[] = "QWERTYUIOP\0\0\0\0ASDFGHJKL\0\0\0\0\0ZXCVBNM";
   if (c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');
   if (c >= 'A' && c <= 'Z')
-    for (uint8_t i = 0; i < sizeof Rows - 1; i++)
+    for (uint8_t i = 0; i < uint8_t(sizeof Rows - 1); i++)
       if (uint8_t(Rows[i]) == c) return Taken(length, 0, uint8_t(16 + i));
   if (c >= '1' && c <= '9') return Taken(length, 0, uint8_t(120 + c - '1'));
   if (c == '0') return Taken(length, 0, 129);

@@ -431,8 +431,8 @@ const Result& Outcome(const std::string& name) {
 
 // The colours of a cell (row and column from 1), 0 where there is none.
 uint8_t Colours(const Result& r, int row, int column) {
-  size_t at = size_t((row - 1) * r.columns + (column - 1));
-  return at < r.attributes.size() ? r.attributes[at] : 0;
+  ptrdiff_t at = ptrdiff_t(row - 1) * r.columns + (column - 1);
+  return at >= 0 && size_t(at) < r.attributes.size() ? r.attributes[size_t(at)] : 0;
 }
 
 std::string Row(const Result& r, int row) { return row <= int(r.screen.size()) ? r.screen[row - 1] : "?"; }

@@ -227,7 +227,7 @@ TEST(KeyDecode, FortyKeysGiveTheEditorsCodes) {
 // rest, not taking the first bytes for keys of their own.
 TEST(KeyDecode, WaitsForTheRestOfAKey) {
   // clang-format off
-  const char* keys[] = {"\x1b[21;3~", "\x1bOP", "\x1b\x1b[15~", "\x1b[[B", "\x1bO1;5S", "\xe2\x96\x91", "\x9b" "17~"};
+  const char* keys[] = {"\x1b[21;3~", "\x1bOP", "\x1b\x1b[15~", "\x1b[[B", "\x1bO1;5S", "\xe2\x96\x91", ("\x9b" "17~")};
   // clang-format on
   for (const char* key : keys) {
     std::string s = key;

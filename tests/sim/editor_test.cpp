@@ -72,7 +72,7 @@ bool Saved() {
 
 TEST(Editor, XAtTheFirstPromptEndsWithoutAQuestion) {
   const Record start = fixtures::RecordWith({{2, "dir"}});
-  for (int x : {'X', 'x'}) {
+  for (int x : {int('X'), int('x')}) {
     SCOPED_TRACE(char(x));
     EXPECT_EQ(RunEditor(start, K(x) + Typed("yy")), 0);
     EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\n");
@@ -189,7 +189,7 @@ TEST(Editor, WarningAnsweredOtherwiseReturnsToTheKeyPrompt) {
 TEST(Editor, WarningAnsweredYesShowsTheShorterPrompt) {
   const std::pair<int, const char*> keys[] = {{sim::F(1), "F1"}, {sim::F(3), "F3"}, {sim::F(9), "F9"}};
   for (const auto& key : keys) {
-    for (int yes : {'y', 'Y'}) {
+    for (int yes : {int('y'), int('Y')}) {
       SCOPED_TRACE(key.second);
       const int k = key.second[1] - '0';
       const Record start = fixtures::RecordWith({{k, "old"}});
