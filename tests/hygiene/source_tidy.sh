@@ -1,0 +1,45 @@
+#!/bin/sh
+# source_tidy SOURCE_DIR BUILD_DIR [CMAKE]: clang-tidy, with the checks of
+# .clang-tidy, over the C++ sources of the project: the core, platform/
+# (dos, host, sim) and the fuzz targets, two files at a time
+# (TAVIK_TIDY_JOBS).  TAVIK_TIDY_GTEST=1 adds the GoogleTest programs
+# (several minutes more).  Headers are checked where the sources include
+# them.  Needs the build's compile_commands.json; status 77 (skipped)
+# where clang-tidy is missing.
+source=${1:?usage: source_tidy.sh SOURCE_DIR BUILD_DIR [CMAKE]}
+build=${2:?usage: source_tidy.sh SOURCE_DIR BUILD_DIR [CMAKE]}
+cmake=${3:-cmake}
+source=$(cd "$source" && pwd) || exit 1
+build=$(cd "$build" && pwd) || exit 1
+jobs=${TAVIK_TIDY_JOBS:-2}
+tool=""
+for t in clang-tidy-14 clang-tidy; do
+  if command -v "$t" >/dev/null 2>&1; then tool=$t; break; fi
+done
+if [ -z "$tool" ]; then
+  echo "source_tidy: clang-tidy not found (Debian package clang-tidy): skipped"
+  exit 77
+fi
+if [ ! -f "$build/compile_commands.json" ]; then
+  echo "source_tidy: no $build/compile_commands.json: configure with a preset or -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
+  exit 77
+fi
+work=$build/source_tidy
+mkdir -p "$work" || exit 1
+"$cmake" -DIN="$build/compile_commands.json" -DOUT="$work" -DSOURCE="$source" -DWITH_GTEST="${TAVIK_TIDY_GTEST:-0}" \
+  -P "$source/tests/hygiene/tidy_database.cmake" || exit 1
+if [ ! -s "$work/files" ]; then
+  echo "source_tidy: no sources found under $source"
+  exit 1
+fi
+echo "source_tidy: $($tool --version | grep -i version), $(wc -l <"$work/files") files, $jobs at a time"
+# Each file's findings are printed whole, after it, so that two running
+# side by side do not mix.
+status=0
+xargs -P "$jobs" -I '{}' sh -c 'out=$("$0" -p "$1" --quiet "$2" 2>&1) || { printf "%s\n" "$out"; exit 1; }' \
+  "$tool" "$work" '{}' <"$work/files" || status=1
+if [ $status -ne 0 ]; then
+  echo "source_tidy: findings above (.clang-tidy lists the checks and why some are off)"
+  exit 1
+fi
+echo "source_tidy: no findings"

@@ -1,0 +1,109 @@
+# cmake -DIN=<build>/compile_commands.json -DOUT=<dir> -DSOURCE=<source dir>
+#       [-DWITH_GTEST=ON] -P tidy_database.cmake
+#
+# The compilation database for clang-tidy, with one command for each C++
+# source of the project, and the list of the sources to check.
+#
+# - The core is built three times (the Linux program, the 16-bit check and
+#   TAVIK.EXE); its Linux command is kept, so that each file is read once.
+# - platform/dos/dos.cpp keeps its 16-bit command, less the g++-only
+#   option clang does not know; a build without TAVIK.EXE leaves it out.
+# - A source that the build does not compile (the fuzz targets, under g++)
+#   gets the command of platform/sim/sim.cpp: the same include path and
+#   standard.
+# - The GoogleTest programs take clang-tidy about 15 s each, and the
+#   analyser minutes on the longest, so they are checked only with
+#   WITH_GTEST.
+#
+# Writes OUT/compile_commands.json and OUT/files (one source a line).
+cmake_minimum_required(VERSION 3.25)
+
+# Whether a file is one of the project's sources to check.
+function(tavik_tidy_wanted file result)
+  set(${result} OFF PARENT_SCOPE)
+  string(LENGTH "${SOURCE}/" n)
+  string(SUBSTRING "${file}" 0 ${n} head)
+  if(NOT head STREQUAL "${SOURCE}/" OR NOT file MATCHES "\\.cpp$")
+    return()
+  endif()
+  string(SUBSTRING "${file}" ${n} -1 relative)
+  if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|commands|console|driver|keys|platform|tavik|tests)/")
+    return()
+  endif()
+  if(NOT WITH_GTEST)
+    file(STRINGS "${file}" gtest REGEX "^#include <gtest/")
+    if(gtest)
+      return()
+    endif()
+  endif()
+  set(${result} ON PARENT_SCOPE)
+endfunction()
+
+# A command as a JSON string.
+function(tavik_json_string text result)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  set(${result} "\"${text}\"" PARENT_SCOPE)
+endfunction()
+
+file(READ "${IN}" db)
+string(JSON count LENGTH "${db}")
+math(EXPR last "${count} - 1")
+set(kept "")
+set(out "")
+set(template "")
+foreach(i RANGE ${last})
+  string(JSON entry GET "${db}" ${i})
+  string(JSON file GET "${entry}" file)
+  string(JSON command GET "${entry}" command)
+  if(file STREQUAL "${SOURCE}/platform/sim/sim.cpp")
+    set(template "${entry}")
+  endif()
+  tavik_tidy_wanted("${file}" wanted)
+  if(NOT wanted OR file IN_LIST kept)
+    continue()
+  endif()
+  if(file STREQUAL "${SOURCE}/platform/dos/dos.cpp")
+    string(REPLACE "-mpreferred-stack-boundary=2" "" command "${command}")
+    tavik_json_string("${command}" command)
+    string(JSON entry SET "${entry}" command "${command}")
+  elseif(command MATCHES " -m16 ")
+    continue()
+  endif()
+  list(APPEND kept "${file}")
+  if(NOT out STREQUAL "")
+    string(APPEND out ",\n")
+  endif()
+  string(APPEND out "${entry}")
+endforeach()
+
+file(GLOB_RECURSE sources LIST_DIRECTORIES false "${SOURCE}/*.cpp")
+list(SORT sources)
+foreach(file ${sources})
+  tavik_tidy_wanted("${file}" wanted)
+  if(NOT wanted OR file IN_LIST kept)
+    continue()
+  endif()
+  if(file MATCHES "/platform/dos/")
+    message(STATUS "source_tidy: ${file} left out: this build does not make TAVIK.EXE")
+    continue()
+  endif()
+  if(template STREQUAL "")
+    message(FATAL_ERROR "no command for ${SOURCE}/platform/sim/sim.cpp in ${IN}: not a build of these sources, or one without the tests")
+  endif()
+  string(JSON command GET "${template}" command)
+  string(REPLACE "${SOURCE}/platform/sim/sim.cpp" "${file}" command "${command}")
+  tavik_json_string("${command}" command)
+  tavik_json_string("${file}" name)
+  string(JSON entry SET "${template}" command "${command}")
+  string(JSON entry SET "${entry}" file "${name}")
+  list(APPEND kept "${file}")
+  if(NOT out STREQUAL "")
+    string(APPEND out ",\n")
+  endif()
+  string(APPEND out "${entry}")
+endforeach()
+
+file(WRITE "${OUT}/compile_commands.json" "[\n${out}\n]\n")
+string(JOIN "\n" files ${kept})
+file(WRITE "${OUT}/files" "${files}\n")
