@@ -8,4 +8,6 @@ add_test(NAME source_format
 add_test(NAME source_tidy
   COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/source_tidy.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
 set_tests_properties(source_format PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 60)
-set_tests_properties(source_tidy PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 300)
+# It keeps both cores busy for a few minutes: alone, so that the tests
+# that wait on a terminal or on DOSBox are not starved.
+set_tests_properties(source_tidy PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)

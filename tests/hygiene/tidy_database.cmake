@@ -1,5 +1,5 @@
 # cmake -DIN=<build>/compile_commands.json -DOUT=<dir> -DSOURCE=<source dir>
-#       [-DWITH_GTEST=ON] -P tidy_database.cmake
+#       -P tidy_database.cmake
 #
 # The compilation database for clang-tidy, with one command for each C++
 # source of the project, and the list of the sources to check.
@@ -11,11 +11,12 @@
 # - A source that the build does not compile (the fuzz targets, under g++)
 #   gets the command of platform/sim/sim.cpp: the same include path and
 #   standard.
-# - The GoogleTest programs take clang-tidy about 15 s each, and the
-#   analyser minutes on the longest, so they are checked only with
-#   WITH_GTEST.
+# - The GoogleTest programs are listed apart: reading the GoogleTest and
+#   standard headers takes clang-tidy about 15 s a file, and the analyser
+#   minutes on the longest, so the caller checks them with fewer checks.
 #
-# Writes OUT/compile_commands.json and OUT/files (one source a line).
+# Writes OUT/compile_commands.json, OUT/files (the program's sources, one a
+# line) and OUT/test_files (the GoogleTest programs).
 cmake_minimum_required(VERSION 3.25)
 
 # Whether a file is one of the project's sources to check.
@@ -29,12 +30,6 @@ function(tavik_tidy_wanted file result)
   string(SUBSTRING "${file}" ${n} -1 relative)
   if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|commands|console|driver|keys|platform|tavik|tests)/")
     return()
-  endif()
-  if(NOT WITH_GTEST)
-    file(STRINGS "${file}" gtest REGEX "^#include <gtest/")
-    if(gtest)
-      return()
-    endif()
   endif()
   set(${result} ON PARENT_SCOPE)
 endfunction()
@@ -105,5 +100,15 @@ foreach(file ${sources})
 endforeach()
 
 file(WRITE "${OUT}/compile_commands.json" "[\n${out}\n]\n")
-string(JOIN "\n" files ${kept})
-file(WRITE "${OUT}/files" "${files}\n")
+set(program "")
+set(tests "")
+foreach(file ${kept})
+  file(STRINGS "${file}" gtest REGEX "^#include <gtest/")
+  if(gtest)
+    string(APPEND tests "${file}\n")
+  else()
+    string(APPEND program "${file}\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}/files" "${program}")
+file(WRITE "${OUT}/test_files" "${tests}")
