@@ -4,14 +4,8 @@
 # .clang-format says.  Status 77 (skipped) where clang-format is missing.
 # `clang-format -i FILE` applies the layout.
 source=${1:?usage: source_format.sh SOURCE_DIR}
-tool=""
-for t in clang-format-14 clang-format; do
-  if command -v "$t" >/dev/null 2>&1; then tool=$t; break; fi
-done
-if [ -z "$tool" ]; then
-  echo "source_format: clang-format not found (Debian package clang-format): skipped"
-  exit 77
-fi
+. "$(dirname "$0")/find_tool.sh"
+find_tool source_format clang-format
 cd "$source" || exit 1
 files=$(find args commands console driver keys platform tavik tests -type d -name 'build*' -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)

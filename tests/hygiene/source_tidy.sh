@@ -13,14 +13,8 @@ cmake=${3:-cmake}
 source=$(cd "$source" && pwd) || exit 1
 build=$(cd "$build" && pwd) || exit 1
 jobs=${TAVIK_TIDY_JOBS:-2}
-tool=""
-for t in clang-tidy-14 clang-tidy; do
-  if command -v "$t" >/dev/null 2>&1; then tool=$t; break; fi
-done
-if [ -z "$tool" ]; then
-  echo "source_tidy: clang-tidy not found (Debian package clang-tidy): skipped"
-  exit 77
-fi
+. "$(dirname "$0")/find_tool.sh"
+find_tool source_tidy clang-tidy
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "source_tidy: no $build/compile_commands.json: configure with a preset or -DCMAKE_EXPORT_COMPILE_COMMANDS=ON"
   exit 77
