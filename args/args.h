@@ -3,7 +3,7 @@
 #ifndef TAVIK_ARGS_H
 #define TAVIK_ARGS_H
 
-#include "tavik/text.h"
+#include "base/text.h"
 
 typedef Text<255> ArgText;
 

@@ -1,3 +1,4 @@
+#include "base/state.h"
 #include "commands/commands.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
@@ -5,7 +6,6 @@
 #include "keys/configfile.h"
 #include "keys/keytable.h"
 #include "platform/platform.h"
-#include "tavik/tavik.h"
 
 namespace {
 

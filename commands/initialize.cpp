@@ -1,9 +1,9 @@
+#include "base/state.h"
 #include "commands/commands.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "keys/configfile.h"
 #include "keys/keytable.h"
-#include "tavik/tavik.h"
 
 // Starts a file afresh from the default table: into the key editor, or
 // written at once, after a warning when the file exists.

@@ -2,7 +2,7 @@
 #ifndef TAVIK_KEYBOARD_H
 #define TAVIK_KEYBOARD_H
 
-#include "tavik/text.h"
+#include "base/text.h"
 
 // An ordinary key gives its code; an extended key its scan code + 128.
 uint8_t ReadKeyCode();

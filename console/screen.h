@@ -2,7 +2,7 @@
 #ifndef TAVIK_SCREEN_H
 #define TAVIK_SCREEN_H
 
-#include "tavik/text.h"
+#include "base/text.h"
 
 void WriteLineEnd();                                 // CR LF
 void WritePrompt(const char* text);                  // cut to 80 characters

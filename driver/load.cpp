@@ -1,7 +1,7 @@
+#include "base/state.h"
 #include "console/screen.h"
 #include "driver/driver.h"
 #include "keys/configfile.h"
-#include "tavik/tavik.h"
 
 void LoadKeys() {
   WriteLineEnd();

@@ -1,9 +1,9 @@
 #include "args/args.h"
+#include "base/state.h"
 #include "console/screen.h"
 #include "driver/driver.h"
 #include "keys/keytable.h"
 #include "platform/platform.h"
-#include "tavik/tavik.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "keys/configfile.h"
 #include "args/args.h"
+#include "base/state.h"
 #include "console/screen.h"
 #include "keys/keytable.h"
 #include "platform/platform.h"
-#include "tavik/tavik.h"
 
 Text<259> ConfigFileName;
 bool FileOpened;

@@ -2,7 +2,7 @@
 #ifndef TAVIK_CONFIGFILE_H
 #define TAVIK_CONFIGFILE_H
 
-#include "tavik/text.h"
+#include "base/text.h"
 
 // The whole resolved name: a 255-character path and ".cfg" always fit.
 extern Text<259> ConfigFileName;

@@ -3,7 +3,7 @@
 #ifndef TAVIK_KEYTABLE_H
 #define TAVIK_KEYTABLE_H
 
-#include "tavik/text.h"
+#include "base/text.h"
 
 const uint8_t KeyCount = 40;
 const uint8_t SlotChars = 79;

@@ -1,5 +1,6 @@
 // Start-up and option dispatch: the program's one decision point.
 #include "args/args.h"
+#include "base/state.h"
 #include "commands/commands.h"
 #include "console/screen.h"
 #include "driver/driver.h"
@@ -7,12 +8,6 @@
 #include "keys/keytable.h"
 #include "platform/platform.h"
 #include "tavik/tavik.h"
-
-bool Verbose;
-bool OptionRecognized;
-bool TableChanged;
-Text<255> ProgDir;
-Text<8> ProgName;
 
 namespace {
 

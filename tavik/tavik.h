@@ -1,14 +1,9 @@
-// The program's global state, set up at start and alive for the whole run.
+// Start-up's own pieces: the dispatch of the option letter, the split of
+// the program's path, and the help screen.
 #ifndef TAVIK_TAVIK_H
 #define TAVIK_TAVIK_H
 
-#include "tavik/text.h"
-
-extern bool Verbose;           // off with the quiet option
-extern bool OptionRecognized;  // the option letter named a command
-extern bool TableChanged;      // the key editor changed a slot
-extern Text<255> ProgDir;      // the program's directory, with its separator
-extern Text<8> ProgName;       // the program's base name, without extension
+#include "base/text.h"
 
 void DispatchOption(const Text<255>& option);
 void SplitProgramPath(const Text<255>& path);

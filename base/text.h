@@ -1,8 +1,8 @@
 // Texts: byte strings with a fixed capacity that is part of their type.
 // Storing a longer text keeps only its first characters.  One byte more
 // than the capacity is kept so that a file name can be handed on NUL-ended.
-#ifndef TAVIK_TEXT_H
-#define TAVIK_TEXT_H
+#ifndef TAVIK_BASE_TEXT_H
+#define TAVIK_BASE_TEXT_H
 
 #include <stdint.h>
 

@@ -1,0 +1,7 @@
+#include "base/state.h"
+
+bool Verbose;
+bool OptionRecognized;
+bool TableChanged;
+Text<255> ProgDir;
+Text<8> ProgName;
