@@ -1,18 +1,30 @@
-// What the host backend's files share: the terminal's keyboard and the PC
-// code page, beside the screen and files of host.cpp.
+// What the host backend's files share: the screen, the command line, the
+// files, the terminal's keyboard and the PC code page, each in a file of
+// its own, joined by the entry.
 #ifndef TAVIK_HOST_H
 #define TAVIK_HOST_H
 
 #include <stddef.h>
 #include <stdint.h>
 
+// The screen on the controlling terminal, or on standard error when there
+// is none; answers the terminal's fd, -1 for none.
+int HostScreenStart();
+void HostFlushScreen();  // before a wait for a key, and at the end
+
+// The command tail and the environment block, built from main's arguments;
+// a command line too long for DOS ends the program with status 1.
+void HostBuildCommandLine(int argc, char** argv);
+
 // The keyboard on the terminal fd, or on standard input when fd is -1
 // (no terminal); raw only while keys are read.  Also sets up the signals
 // that end the program, so that the terminal is given back on them.
 void HostKeyboardStart(int terminalFd);
 void HostKeyboardStop();  // gives the terminal back as it was
-void HostFlushScreen();   // before a wait for a key, and at the end
 
+// Standard input, output and error kept open, so that no file takes their
+// numbers.
+void HostKeepStandardDescriptors();
 // Removes a save's temporary file still pending; safe in a signal handler.
 void HostRemoveTemporary();
 

@@ -19,35 +19,40 @@ namespace {
 // it an Esc is the Esc key itself.
 const int EscapeWaitMs = 100;
 
-int KeyFd = 0;  // the terminal, or standard input
-KeyTerminal Terminal = XtermKeys;
-struct termios Saved;  // the terminal as it was
-struct termios Raw;
-volatile sig_atomic_t RawMode;
+// The terminal's modes, and the bytes it sent that are not yet keys.
+struct HostKeyboard {
+  int fd = 0;  // the terminal, or standard input
+  KeyTerminal terminal = XtermKeys;
+  struct termios saved = {};  // the terminal as it was
+  struct termios raw = {};
+  volatile sig_atomic_t rawMode = 0;
 
-uint8_t Input[64];  // bytes read and not yet decoded
-size_t InputUsed;
-bool InputEnded;
-int HeldScan = -1;  // an extended key's scan code, read next
+  uint8_t input[64] = {};  // bytes read and not yet decoded
+  size_t inputUsed = 0;
+  bool inputEnded = false;
+  int heldScan = -1;  // an extended key's scan code, read next
+};
+
+HostKeyboard K;
 
 void EnterRawMode() {
-  if (RawMode) return;
-  if (tcgetattr(KeyFd, &Saved) != 0) return;  // not a terminal
-  Raw = Saved;
-  Raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
-  Raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl-C comes as a byte
-  Raw.c_cc[VMIN] = 1;
-  Raw.c_cc[VTIME] = 0;
-  RawMode = 1;  // before the change, so that a signal meanwhile undoes it
-  if (tcsetattr(KeyFd, TCSANOW, &Raw) != 0) RawMode = 0;
+  if (K.rawMode) return;
+  if (tcgetattr(K.fd, &K.saved) != 0) return;  // not a terminal
+  K.raw = K.saved;
+  K.raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+  K.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl-C comes as a byte
+  K.raw.c_cc[VMIN] = 1;
+  K.raw.c_cc[VTIME] = 0;
+  K.rawMode = 1;  // before the change, so that a signal meanwhile undoes it
+  if (tcsetattr(K.fd, TCSANOW, &K.raw) != 0) K.rawMode = 0;
 }
 
 // Async-signal-safe: the signal handlers call it too.  Key bytes not yet
 // read are dropped, so that no half of a key reaches the shell.
 void GiveTerminalBack() {
-  if (!RawMode) return;
-  tcsetattr(KeyFd, TCSAFLUSH, &Saved);
-  RawMode = 0;
+  if (!K.rawMode) return;
+  tcsetattr(K.fd, TCSAFLUSH, &K.saved);
+  K.rawMode = 0;
 }
 
 // ---- Signals.
@@ -65,10 +70,10 @@ void OnEndingSignal(int sig) {
 // after the continue.
 void OnStopSignal(int) {
   int saved = errno;
-  bool wasRaw = RawMode;
+  bool wasRaw = K.rawMode;
   GiveTerminalBack();
   raise(SIGSTOP);
-  if (wasRaw && tcsetattr(KeyFd, TCSANOW, &Raw) == 0) RawMode = 1;
+  if (wasRaw && tcsetattr(K.fd, TCSANOW, &K.raw) == 0) K.rawMode = 1;
   errno = saved;
 }
 
@@ -94,36 +99,36 @@ void CatchSignals() {
 // Waits up to ms (-1: as long as it takes) for more bytes; false when none
 // came in that time or the input has ended.
 bool ReadMore(int ms) {
-  if (InputEnded || InputUsed == sizeof Input) return false;
-  struct pollfd p = {KeyFd, POLLIN, 0};
+  if (K.inputEnded || K.inputUsed == sizeof K.input) return false;
+  struct pollfd p = {K.fd, POLLIN, 0};
   int ready;
   do ready = poll(&p, 1, ms);
   while (ready < 0 && errno == EINTR);
   if (ready == 0) return false;
   ssize_t n;
-  do n = read(KeyFd, Input + InputUsed, sizeof Input - InputUsed);
+  do n = read(K.fd, K.input + K.inputUsed, sizeof K.input - K.inputUsed);
   while (n < 0 && errno == EINTR);
   if (n <= 0) {  // the terminal hung up, or standard input is at its end
-    InputEnded = true;
+    K.inputEnded = true;
     return false;
   }
-  InputUsed += size_t(n);
+  K.inputUsed += size_t(n);
   return true;
 }
 
 void Consume(size_t n) {
-  for (size_t i = n; i < InputUsed; i++) Input[i - n] = Input[i];
-  InputUsed -= n;
+  for (size_t i = n; i < K.inputUsed; i++) K.input[i - n] = K.input[i];
+  K.inputUsed -= n;
 }
 
 // The next key as the decoder gives it, waiting for it; at the end of the
 // input the program ends as a break would, so that nothing waits for ever.
 DecodedKey NextKey() {
-  if (InputUsed == 0 && !ReadMore(-1)) ProgramEnd(255);
-  DecodedKey k = DecodeKey(Input, InputUsed, Terminal, InputEnded);
+  if (K.inputUsed == 0 && !ReadMore(-1)) ProgramEnd(255);
+  DecodedKey k = DecodeKey(K.input, K.inputUsed, K.terminal, K.inputEnded);
   while (k.length == 0) {
     bool more = ReadMore(EscapeWaitMs);
-    k = DecodeKey(Input, InputUsed, Terminal, !more);
+    k = DecodeKey(K.input, K.inputUsed, K.terminal, !more);
   }
   Consume(k.length);
   return k;
@@ -138,18 +143,18 @@ DecodedKey NextKey() {
 }  // namespace
 
 void HostKeyboardStart(int terminalFd) {
-  KeyFd = terminalFd >= 0 ? terminalFd : 0;
-  Terminal = KeyTerminalOfType(getenv("TERM"));
+  K.fd = terminalFd >= 0 ? terminalFd : 0;
+  K.terminal = KeyTerminalOfType(getenv("TERM"));
   CatchSignals();
 }
 
 void HostKeyboardStop() { GiveTerminalBack(); }
 
 uint8_t ReadKey() {
-  if (HeldScan >= 0) {
+  if (K.heldScan >= 0) {
     HostFlushScreen();
-    uint8_t scan = uint8_t(HeldScan);
-    HeldScan = -1;
+    uint8_t scan = uint8_t(K.heldScan);
+    K.heldScan = -1;
     return scan;
   }
   EnterRawMode();  // before the prompt shows, so that no key typed after it is echoed
@@ -159,15 +164,15 @@ uint8_t ReadKey() {
     if (k.code == 3) Break();
     if (k.code != 0) return k.code;
     if (k.scan != 0) {
-      HeldScan = k.scan;
+      K.heldScan = k.scan;
       return 0;
     }
   }
 }
 
 bool KeyPending() {
-  if (HeldScan >= 0 || InputUsed > 0) return true;
-  if (InputEnded) return false;
-  struct pollfd p = {KeyFd, POLLIN, 0};
+  if (K.heldScan >= 0 || K.inputUsed > 0) return true;
+  if (K.inputEnded) return false;
+  struct pollfd p = {K.fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
 }

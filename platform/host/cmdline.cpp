@@ -1,0 +1,93 @@
+// The host command line as DOS would give it: the arguments joined into a
+// command tail, and an environment block that ends with the program's path.
+#include <limits.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "platform/host/host.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct HostCommandLine {
+  char tail[256];
+  size_t tailLength;
+  char environment[3 + PATH_MAX + 1];
+  size_t environmentLength;
+};
+
+HostCommandLine C;
+
+// Appends one argument so that the program's own splitter gives it back:
+// an empty one, one holding a blank or beginning with a double quote is
+// wrapped in quotes with its inner quotes doubled; others go as typed.
+bool AppendArgument(const char* arg, bool first) {
+  char quoted[2 * 255 + 3];
+  size_t n = 0;
+  bool quote = arg[0] == 0 || arg[0] == '"' || strchr(arg, ' ') != nullptr;
+  if (quote) quoted[n++] = '"';
+  for (const char* p = arg; *p; p++) {
+    if (n + 3 > sizeof quoted) return false;
+    if (quote && *p == '"') quoted[n++] = '"';
+    quoted[n++] = *p;
+  }
+  if (quote) quoted[n++] = '"';
+  size_t need = (first ? 0 : 1) + n;
+  if (C.tailLength + need > 254) return false;  // the splitter adds one blank
+  if (!first) C.tail[C.tailLength++] = ' ';
+  memcpy(C.tail + C.tailLength, quoted, n);
+  C.tailLength += n;
+  return true;
+}
+
+void BuildCommandTail(int argc, char** argv) {
+  for (int i = 1; i < argc; i++) {
+    if (!AppendArgument(argv[i], i == 1)) {
+      static const char message[] = "tavik:  error:  command line too long\n";
+      if (write(2, message, sizeof message - 1) < 0) {}
+      _exit(1);
+    }
+  }
+}
+
+// The environment block as DOS lays it out after the strings: an empty
+// string, the word 1, the program's absolute path, NUL.
+void BuildEnvironment(const char* argv0) {
+  char path[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+  if (n <= 0) {
+    n = 0;
+    if (argv0[0] != '/' && getcwd(path, PATH_MAX - 1) != nullptr) {
+      n = ssize_t(strlen(path));
+      path[n++] = '/';
+    }
+    size_t rest = strlen(argv0);
+    if (size_t(n) + rest > PATH_MAX) rest = PATH_MAX - size_t(n);
+    memcpy(path + n, argv0, rest);
+    n += ssize_t(rest);
+  }
+  C.environment[0] = 0;
+  C.environment[1] = 1;
+  C.environment[2] = 0;
+  memcpy(C.environment + 3, path, size_t(n));
+  C.environment[3 + n] = 0;
+  C.environmentLength = 3 + size_t(n) + 1;
+}
+
+}  // namespace
+
+void HostBuildCommandLine(int argc, char** argv) {
+  BuildCommandTail(argc, argv);
+  BuildEnvironment(argc > 0 ? argv[0] : "tavik");
+}
+
+uint8_t CommandTailLength() { return uint8_t(C.tailLength); }
+uint8_t CommandTailByte(uint8_t index) { return uint8_t(C.tail[index]); }
+uint16_t EnvironmentSize() { return uint16_t(C.environmentLength); }
+uint8_t EnvironmentByte(uint16_t index) { return uint8_t(C.environment[index]); }
+
+char* AllocateArgumentText() {
+  static char pool[31][256];
+  static int used;
+  return used < 31 ? pool[used++] : nullptr;
+}

@@ -1,0 +1,195 @@
+// The host files: POSIX files by descriptor, with POSIX errors answered as
+// DOS error codes.  A save goes through a temporary file beside the target
+// (through a link, beside where it points), synced, then renamed over it.
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/host/host.h"
+#include "platform/platform.h"
+
+namespace {
+
+// The temporary file of the save under way, and the file it will replace.
+struct PendingSave {
+  int fd = -1;
+  char temp[PATH_MAX + 16] = {};
+  char target[PATH_MAX + 1] = {};
+};
+
+PendingSave P;
+
+uint16_t DosError(int e, bool creating) {
+  // clang-format off
+  switch (e) {
+    case ENOENT: return creating ? 3 : 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case ENOSPC: case EDQUOT: case EFBIG: return 101;
+    default: return 5;   // access denied: permissions, read-only, a directory
+  }
+  // clang-format on
+}
+
+// Where a name points, through any chain of symbolic links, so that saving
+// writes the file a link names and leaves the link itself in place.
+bool ResolveLinks(const char* name, char* out) {
+  size_t length = strlen(name);
+  if (length > PATH_MAX) return false;
+  memcpy(out, name, length + 1);
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(out, &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char link[PATH_MAX + 1];
+    ssize_t n = readlink(out, link, PATH_MAX);
+    if (n < 0) return false;
+    link[n] = 0;
+    if (link[0] == '/') {
+      memcpy(out, link, size_t(n) + 1);
+    } else {
+      char* slash = strrchr(out, '/');
+      size_t dir = slash ? size_t(slash - out + 1) : 0;
+      if (dir + size_t(n) > PATH_MAX) return false;
+      memcpy(out + dir, link, size_t(n) + 1);
+    }
+  }
+  errno = ELOOP;
+  return false;
+}
+
+}  // namespace
+
+// Nothing but the descriptor's own three: a closed one is pointed at
+// /dev/null, so that no file the program opens can take its number.
+void HostKeepStandardDescriptors() {
+  for (int fd = 0; fd <= 2; fd++)
+    if (fcntl(fd, F_GETFD) < 0) {
+      int null = open("/dev/null", O_RDWR);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
+}
+
+void HostRemoveTemporary() {
+  if (P.temp[0] == 0) return;
+  if (P.fd >= 0) close(P.fd);
+  unlink(P.temp);
+  P.temp[0] = 0;
+  P.fd = -1;
+}
+
+uint16_t FileOpen(const char* name, FileHandle* handle) {
+  int fd = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return DosError(errno, false);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // no FIFOs, devices
+    close(fd);
+    return 5;
+  }
+  fcntl(fd, F_SETFL, 0);
+  *handle = FileHandle(fd);
+  return 0;
+}
+
+// Only a missing file is created: one that exists but could not be opened
+// is refused as DOS refuses a read-only one, never emptied.
+uint16_t FileCreate(const char* name, FileHandle* handle) {
+  char target[PATH_MAX + 1];
+  if (!ResolveLinks(name, target)) return DosError(errno, true);
+  int fd = open(target, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EEXIST ? 5 : DosError(errno, true);
+  *handle = FileHandle(fd);
+  return 0;
+}
+
+uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
+  HostRemoveTemporary();
+  if (!ResolveLinks(name, P.target)) return DosError(errno, true);
+  struct stat st;
+  bool exists = stat(P.target, &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return 5;
+  if (exists && access(P.target, W_OK) != 0) return DosError(errno, true);
+  const char* slash = strrchr(P.target, '/');
+  size_t dir = slash ? size_t(slash - P.target + 1) : 0;
+  snprintf(P.temp, sizeof P.temp, "%.*s.%s.XXXXXX", int(dir), P.target, P.target + dir);
+  int fd = mkstemp(P.temp);
+  if (fd < 0) {
+    int e = errno;
+    P.temp[0] = 0;
+    return DosError(e, true);
+  }
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (exists) {
+    fchmod(fd, st.st_mode & 07777);
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {}  // only root can; others keep theirs
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  P.fd = fd;
+  *handle = FileHandle(fd);
+  return 0;
+}
+
+uint16_t FileReplace(const char* name) {
+  (void)name;
+  if (P.temp[0] == 0) return 2;
+  if (rename(P.temp, P.target) != 0) return DosError(errno, true);
+  P.temp[0] = 0;
+  return 0;
+}
+
+uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done) {
+  size_t got = 0;
+  while (got < count) {
+    ssize_t n = read(handle, static_cast<char*>(buffer) + got, count - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosError(errno, false);
+    if (n == 0) break;
+    got += size_t(n);
+  }
+  *done = uint16_t(got);
+  return 0;
+}
+
+uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16_t* done) {
+  size_t put = 0;
+  while (put < count) {
+    ssize_t n = write(handle, static_cast<const char*>(buffer) + put, count - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // a full disk: short
+    if (n < 0) return DosError(errno, true);
+    put += size_t(n);
+  }
+  *done = uint16_t(put);
+  return 0;
+}
+
+uint16_t FileSize(FileHandle handle, uint32_t* size) {
+  struct stat st;
+  if (fstat(handle, &st) != 0) return DosError(errno, false);
+  *size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : uint32_t(st.st_size);
+  return 0;
+}
+
+// The temporary file of a save reaches the disk before it replaces the old.
+uint16_t FileClose(FileHandle handle) {
+  if (handle == P.fd) {
+    P.fd = -1;
+    if (fsync(handle) != 0 && errno != EINVAL) {
+      int e = errno;
+      close(handle);
+      return DosError(e, true);
+    }
+  }
+  if (close(handle) != 0 && errno != EINTR) return DosError(errno, true);
+  return 0;
+}
