@@ -4,6 +4,13 @@
 // that DOSBox cannot make, runs the program and saves its exit status, the
 // text screen and the cursor; standard output is caught with ">".  The
 // expected texts and bytes are written out here independently of the core.
+//
+// A case is its set-up and its checks in one place:
+//   DOS_CASE(TestName, {.tail = " -l X.CFG", .files = {{"X.CFG", ...}}}) {
+//     EXPECT_EQ(r.status, 0);  // r: the case's Result
+//   }
+// registers the case for the one DOSBox start and its checks as the test
+// DosProgram.TestName; TestNameCase names it for a test of several cases.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -101,173 +108,20 @@ std::string SequenceCount(const Bytes& table, int count) {
   return out;
 }
 
-// ---- The cases.
-
-struct Case {
-  std::string name;  // at most 8 characters
-  std::string tail;  // the command tail, as DOS passes it
-  std::vector<uint16_t> keys;
-  std::map<std::string, Bytes> files;  // placed in C:\ before DOSBox starts
-  uint8_t mode = 0xFF;                 // video mode set before the run
-  uint8_t fault = 0, faultArg = 0;
-  std::string faultName{};
-  uint8_t colours = 0;  // left at the cursor before the run
-  std::string program = "C:\\TAVIK.EXE";
-};
-
-const std::string DeepDir = "C:\\DIRNAME1.EXT\\DIRNAME2.EXT\\DIRNAME3.EXT\\DIRNAME4.EXT\\DIRNAME5.EXT\\";
-
-Bytes LoadTable() {
-  Bytes t = WithCommand(DefaultTable(), 1, "dir");
-  t = WithCommand(t, 40, "echo $HOME");  // a "$" goes out with the rest
-  t[4 * 80] = 1;                         // F5: a key without definition
-  t[4 * 80 + 1] = 0;
-  return t;
-}
-
-Bytes DisplayTable() {
-  Bytes t = WithCommand(DefaultTable(), 2, "dir /w");
-  t = WithCommand(t, 10, "cls");
-  t = WithCommand(t, 11, "");
-  t = WithCommand(t, 24, ";x");
-  return WithCommand(t, 40, "type readme.txt");
-}
-
 Bytes Existing() { return WithCommand(DefaultTable(), 3, "ver"); }
 
-Bytes Longer() {
-  Bytes t = Existing();
-  for (int i = 0; i < 800; i++) t.push_back(uint8_t(i));
-  return t;
-}
+// ---- The cases and their registry.
 
-// 55 commands of 66 characters for Shift F2, each ending the input at
-// once: over 3600 keys, the last command wins.
-std::string ManyCommand(int round) {
-  std::string s;
-  for (int i = 0; i < 66; i++) s += char('A' + (round + i) % 26);
-  return s;
-}
-std::vector<uint16_t> ManyKeys() {
-  std::vector<uint16_t> keys;
-  for (int r = 0; r < 55; r++) {
-    keys.push_back(ShiftF(2));
-    Type(keys, ManyCommand(r));
-  }
-  return Keys({keys, Text("Xyn")});
-}
-
-// Every key with a command; Ctrl F1's holds control codes: SOH and TAB
-// show as their glyphs, BEL only beeps.
-// clang-format off
-const std::string Glyphs = "a\x01" "b\x07" "c\x09" "d";
-// clang-format on
-Bytes AllKeysTable() {
-  Bytes t = DefaultTable();
-  for (int k = 1; k <= 40; k++) {
-    char command[8];
-    snprintf(command, sizeof command, "cmd%02d", k);
-    t = WithCommand(t, k, k == 21 ? Glyphs : command);
-  }
-  return t;
-}
-
-std::vector<Case> AllCases() {
-  std::vector<Case> c;
-  c.push_back({"BANNER", "", {}, {}});
-  c.push_back({"HELP", " -? X.CFG -q", {}, {}});
-  c.push_back({"UNKNOWN", " -x", {}, {}});
-  c.push_back({"RESET", " -r", {}, {}});
-  c.push_back({"RESETQ", " /R -q", {}, {}});
-  std::string many = " -r";
-  for (int i = 0; i < 35; i++) many += " x";
-  c.push_back({"MANYARGS", many, {}, {}});
-  c.push_back({"LOAD", " -l LOAD.CFG", {}, {{"LOAD.CFG", LoadTable()}}});
-  c.push_back({"LOADDEF", " -l", {}, {{"TAVIK.CFG", Existing()}}});
-  c.push_back({"MISSING", " -l NONE", {}, {}});
-  c.push_back({"SHORT", " -l SHORT.CFG", {}, {{"SHORT.CFG", Bytes(100, 'x')}}});
-  c.push_back({"DISPLAY", " -d DISP.CFG", {}, {{"DISP.CFG", DisplayTable()}}});
-  c.push_back({"INITNEW", " -i INIT.CFG", Text("n"), {}});
-  c.push_back({"INITOLD", " -i OLD.CFG", Text("yn"), {{"OLD.CFG", Existing()}}});
-  c.push_back({"INITKEEP", " -i KEEP.CFG", Text("n"), {{"KEEP.CFG", Existing()}}});
-  c.push_back({"CONFIG",
-               " -c CONF.CFG",
-               Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}}),
-               {}});
-  c.push_back({"CONFSET",
-               " -c SET.CFG",
-               Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
-               {{"SET.CFG", Existing()}}});
-  c.push_back({"CONFKEEP",
-               " -c KEPT.CFG",
-               Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
-               {{"KEPT.CFG", Existing()}}});
-  c.push_back({"CTRLC", " -c CTRLC.CFG", Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}}), {}});
-  c.push_back({"WARN", " -c WARN.CFG", {F(1), Break}, {}});
-  c.push_back({"WARNYES", " -c WY.CFG", {F(9), 'y', Break}, {}});
-  c.push_back({"SHOWCMD",
-               " -c SHOW.CFG",
-               {ShiftF(5), 'a', 'b', Break},
-               {{"SHOW.CFG", WithCommand(DefaultTable(), 15, "cls")}}});
-  c.push_back({"BIGSAVE", " -c BIG.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}), {{"BIG.CFG", Longer()}}});
-  c.push_back({"MANY", " -c MANY.CFG", ManyKeys(), {}});
-  Case mode7{"MODE7", " -?", {}, {}};
-  mode7.mode = 7;
-  c.push_back(mode7);
-  Case mode1{"MODE1", "", {}, {}};
-  mode1.mode = 1;
-  c.push_back(mode1);
-  Case mode13{"MODE13", " -x", {}, {}};
-  mode13.mode = 0x13;
-  c.push_back(mode13);
-  Case colours{"COLOURS", " -?", {}, {}};
-  colours.colours = 0x1E;
-  c.push_back(colours);
-  c.push_back({"SCROLL", " -d ALL.CFG", {}, {{"ALL.CFG", AllKeysTable()}}});
-  c.push_back({"NODIR", " -c NODIR\\X.CFG", {}, {}});
-  c.push_back(
-      {"SUBDIR", " -c SUB\\S.CFG", Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}), {{"SUB/S.CFG", Existing()}}});
-  c.push_back({"DRIVEREL", " -i C:REL", Text("n"), {}});
-  const std::string forty = "0123456789012345678901234567890123456789";
-  Case edge{"EDGEBS", " -c EDGE.CFG", Keys({{F(2)}, Text(forty), {Backspace, Break}}), {}};
-  edge.mode = 1;
-  c.push_back(edge);
-  Case edgeSave{"EDGESAVE", " -c EDGES.CFG", Keys({{F(2)}, Text(forty), {Backspace, Enter, 'x', 'y', 'n'}}), {}};
-  edgeSave.mode = 1;
-  c.push_back(edgeSave);
-  Case deep{"DEEP", " -i", Text("n"), {}};
-  deep.program = DeepDir + "TAVIK.EXE";
-  c.push_back(deep);
-  Case ansi{"ANSI", " -r", {}, {}};
-  ansi.fault = 5;
-  c.push_back(ansi);
-  Case critOpen{"CRITOPEN", " -l CRIT.CFG", {}, {}};
-  critOpen.fault = 1;
-  critOpen.faultName = "CRIT.CFG";
-  c.push_back(critOpen);
-  Case critMake{"CRITMAKE", " -c CRIT.CFG", {}, {}};
-  critMake.fault = 1;
-  critMake.faultName = "CRIT.CFG";
-  c.push_back(critMake);
-  Case roLoad{"ROLOAD", " -l RO.CFG", {}, {{"RO.CFG", Existing()}}};
-  roLoad.fault = 2;
-  roLoad.faultName = "RO.CFG";
-  c.push_back(roLoad);
-  Case roInit = roLoad;
-  roInit.name = "ROINIT";
-  roInit.tail = " -i RO.CFG";
-  c.push_back(roInit);
-  Case full{"FULL", " -c FULL.CFG", Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}), {{"FULL.CFG", Existing()}}};
-  full.fault = 3;
-  c.push_back(full);
-  Case outBreak{"OUTBREAK", " -r", {}, {}};
-  outBreak.fault = 4;
-  outBreak.faultArg = 3;
-  c.push_back(outBreak);
-  return c;
-}
-
-// ---- One DOSBox start for all cases.
+struct Case {
+  std::string tail{};  // the command tail, as DOS passes it
+  std::vector<uint16_t> keys{};
+  std::map<std::string, Bytes> files{};  // placed in C:\ before DOSBox starts
+  uint8_t mode = 0xFF;                   // video mode set before the run
+  uint8_t colours = 0;                   // left at the cursor before the run
+  uint8_t fault = 0, faultArg = 0;       // what KEYRUN acts out (keyrun.asm)
+  std::string faultName{};
+  std::string program = "C:\\TAVIK.EXE";  // a copy is placed there
+};
 
 struct Result {
   bool present = false;
@@ -279,9 +133,49 @@ struct Result {
   std::string output;               // standard output
 };
 
+struct Registered {
+  std::string test;  // the name of the test that checks it
+  Case setup;
+  Result result{};
+};
+
+// Every case, in the order of this file; a function's static, so that the
+// registrations below find it made whatever the order of initialisation.
+std::vector<Registered>& Cases() {
+  static std::vector<Registered> cases;
+  return cases;
+}
+
+// A registered case, named by its place in the registry.
+struct CaseRef {
+  size_t index;
+};
+
+CaseRef Register(const char* test, Case setup) {
+  Cases().push_back({test, std::move(setup)});
+  return {Cases().size() - 1};
+}
+
+// The case's name on drive C (its .KEY, .RES and .OUT files): at most 8
+// characters, made from its place.
+std::string DosName(size_t index) {
+  std::string number = std::to_string(index);
+  return "CASE" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
+}
+
+// DOS_CASE(Test, {case}) { checks of r }: registers the case for the one
+// DOSBox start, names it TestCase, and makes its checks the test
+// DosProgram.Test, with r its result.
+#define DOS_CASE(test, ...)                                     \
+  void Check##test(const Result& r);                            \
+  const CaseRef test##Case = Register(#test, Case __VA_ARGS__); \
+  TEST(DosProgram, test) { Check##test(Outcome(test##Case)); }  \
+  void Check##test(const Result& r)
+
+// ---- One DOSBox start for all cases.
+
 fs::path Work;
 fs::path DriveC;
-std::map<std::string, Result> Results;
 std::string RunProblem;  // set when DOSBox could not give results
 double Seconds;
 
@@ -305,7 +199,7 @@ fs::path HostPath(const std::string& dos) {
   return DriveC / rest;
 }
 
-void WriteSetup(const Case& c) {
+void WriteSetup(const std::string& name, const Case& c) {
   Bytes setup(68, 0);
   setup[0] = c.mode;
   setup[1] = c.fault;
@@ -316,7 +210,7 @@ void WriteSetup(const Case& c) {
     setup.push_back(uint8_t(k));
     setup.push_back(uint8_t(k >> 8));
   }
-  WriteFile(DriveC / (c.name + ".KEY"), setup);
+  WriteFile(DriveC / (name + ".KEY"), setup);
 }
 
 Result ReadResult(const std::string& name) {
@@ -372,18 +266,23 @@ void RunAllCases(const std::string& dosbox) {
   fs::create_directories(driveD);
   fs::copy_file(TAVIK_EXE_PATH, DriveC / "TAVIK.EXE");
   fs::copy_file(KEYRUN_PATH, DriveC / "KEYRUN.COM");
-  fs::path deep = HostPath(DeepDir);
-  fs::create_directories(deep);
-  fs::copy_file(TAVIK_EXE_PATH, deep / "TAVIK.EXE");
 
   std::string batch = "@echo off\r\n";
-  for (const Case& c : AllCases()) {
+  for (size_t i = 0; i < Cases().size(); i++) {
+    const Case& c = Cases()[i].setup;
     for (const auto& f : c.files) {
       fs::create_directories((DriveC / f.first).parent_path());
       WriteFile(DriveC / f.first, f.second);
     }
-    WriteSetup(c);
-    batch += "KEYRUN " + c.name + " " + c.program + c.tail + " > " + c.name + ".OUT\r\n";
+    fs::path program = HostPath(c.program);
+    if (!fs::exists(program)) {
+      fs::create_directories(program.parent_path());
+      fs::copy_file(TAVIK_EXE_PATH, program);
+    }
+    std::string name = DosName(i);
+    WriteSetup(name, c);
+    batch.append("KEYRUN ").append(name).append(" ").append(c.program).append(c.tail);
+    batch.append(" > ").append(name).append(".OUT\r\n");
   }
   batch += "exit\r\n";
   WriteText(driveD / "CASES.BAT", batch);
@@ -407,19 +306,25 @@ void RunAllCases(const std::string& dosbox) {
     Bytes log = ReadFile(Work / "dosbox.log");
     std::string text(log.begin(), log.end());
     size_t last = text.rfind("Redirect output to ");
-    std::string where =
-        last == std::string::npos ? "" : ", in " + text.substr(last + 19, text.find('\n', last) - last - 19);
+    std::string where;
+    if (last != std::string::npos) {
+      std::string file = text.substr(last + 19, text.find('\n', last) - last - 19);
+      for (size_t i = 0; i < Cases().size(); i++)
+        if (file == DosName(i) + ".OUT") where = ", in the case of " + Cases()[i].test;
+      if (where.empty()) where = ", in " + file;
+    }
     int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : rc;
     RunProblem = (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) +
                  where + " (see " + (Work / "dosbox.log").string() + ")";
   }
-  for (const Case& c : AllCases()) Results[c.name] = ReadResult(c.name);
+  for (size_t i = 0; i < Cases().size(); i++) Cases()[i].result = ReadResult(DosName(i));
 }
 
 // The result of a case, with the checks every case shares: it ran, its
 // vectors were put back, and it ended on its own keys.
-const Result& Outcome(const std::string& name) {
-  const Result& r = Results[name];
+const Result& Outcome(CaseRef c) {
+  const Result& r = Cases()[c.index].result;
+  const std::string& name = Cases()[c.index].test;
   EXPECT_TRUE(r.present) << name << ": no result";
   EXPECT_EQ(r.flags & 0x80, 0) << name << ": the program did not run";
   EXPECT_EQ(r.flags & 0x02, 0) << name << ": INT 1Bh, 23h or 24h not restored";
@@ -495,10 +400,9 @@ void ExpectRunErrorReport(const Result& r, int code) {
   EXPECT_EQ(r.status, code);
 }
 
-// ---- The tests.
+// ---- The cases, each with its checks.
 
-TEST(DosProgram, BannerWithoutArguments) {
-  const Result& r = Outcome("BANNER");
+DOS_CASE(BannerWithoutArguments, {}) {
   EXPECT_EQ(Rows(r, 5), Lines({"This program allows setting of all 40 DOS function keys", "", Usage, HelpHint, ""}));
   EXPECT_EQ(r.column, 0);
   EXPECT_EQ(r.row, 4);
@@ -507,8 +411,7 @@ TEST(DosProgram, BannerWithoutArguments) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, HelpScreen) {
-  const Result& r = Outcome("HELP");
+DOS_CASE(HelpScreen, {.tail = " -? X.CFG -q"}) {
   std::string expected = Lines(
       {"", "This program allows the setting of all 40 DOS function keys.", "", Usage, "",
        "Where:    c - configure function keys", "          l - load function keys", "          r - reset function keys",
@@ -527,14 +430,12 @@ TEST(DosProgram, HelpScreen) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, UnknownOptionShowsTheSlashForm) {
-  const Result& r = Outcome("UNKNOWN");
+DOS_CASE(UnknownOptionShowsTheSlashForm, {.tail = " -x"}) {
   EXPECT_EQ(Rows(r, 4), Lines({"tavik:  error:  unknown option: /x", Usage, HelpHint, ""}));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ResetSendsFortyDefaultsOneWriteEach) {
-  const Result& r = Outcome("RESET");
+DOS_CASE(ResetSendsFortyDefaultsOneWriteEach, {.tail = " -r"}) {
   EXPECT_EQ(r.output, Sequences(DefaultTable()));
   EXPECT_EQ(r.output.substr(0, 13), "\x1b[0;59;0;59;p");
   EXPECT_EQ(r.outputWrites, 40);
@@ -542,25 +443,37 @@ TEST(DosProgram, ResetSendsFortyDefaultsOneWriteEach) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, QuietResetWritesOnlyTheSequencesAndABlankLine) {
-  const Result& r = Outcome("RESETQ");
+DOS_CASE(QuietResetWritesOnlyTheSequencesAndABlankLine, {.tail = " /R -q"}) {
   EXPECT_EQ(r.output, Sequences(DefaultTable()));
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
   EXPECT_EQ(r.row, 1);
   EXPECT_EQ(r.status, 0);
 }
 
+std::string ThirtyFiveArguments() {
+  std::string tail = " -r";
+  for (int i = 0; i < 35; i++) tail += " x";
+  return tail;
+}
+
 // The program path and 30 arguments each take an argument text: the pool
 // holds them all, the arguments after the 30th are ignored.
-TEST(DosProgram, ThirtyFiveArgumentsNeedNoMoreThanThePool) {
-  const Result& r = Outcome("MANYARGS");
+DOS_CASE(ThirtyFiveArgumentsNeedNoMoreThanThePool, {.tail = ThirtyFiveArguments()}) {
   EXPECT_EQ(r.output, Sequences(DefaultTable()));
   EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys reset"}));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys) {
-  const Result& r = Outcome("LOAD");
+Bytes LoadTable() {
+  Bytes t = WithCommand(DefaultTable(), 1, "dir");
+  t = WithCommand(t, 40, "echo $HOME");  // a "$" goes out with the rest
+  t[4 * 80] = 1;                         // F5: a key without definition
+  t[4 * 80 + 1] = 0;
+  return t;
+}
+
+DOS_CASE(LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys,
+         {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}}) {
   EXPECT_EQ(r.output, Sequences(LoadTable()));
   EXPECT_NE(r.output.find("\x1b[0;113;\"echo $HOME\";13p"), std::string::npos);
   EXPECT_EQ(r.outputWrites, 39);
@@ -568,28 +481,33 @@ TEST(DosProgram, LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, LoadFindsTheFileBesideTheProgram) {
-  const Result& r = Outcome("LOADDEF");
+DOS_CASE(LoadFindsTheFileBesideTheProgram, {.tail = " -l", .files = {{"TAVIK.CFG", Existing()}}}) {
   EXPECT_EQ(r.output, Sequences(Existing()));
   EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys set via C:\\TAVIK.CFG"}));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, LoadOfAMissingFile) {
-  const Result& r = Outcome("MISSING");
+DOS_CASE(LoadOfAMissingFile, {.tail = " -l NONE"}) {
   EXPECT_EQ(Rows(r, 3), Lines({"", "Unable to open file NONE.cfg", ""}));
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ShortFileStopsWithRunTimeError100AtTheFailingCall) {
-  const Result& r = Outcome("SHORT");
+DOS_CASE(ShortFileStopsWithRunTimeError100AtTheFailingCall,
+         {.tail = " -l SHORT.CFG", .files = {{"SHORT.CFG", Bytes(100, 'x')}}}) {
   ExpectRunErrorReport(r, 100);
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
 }
 
-TEST(DosProgram, DisplayListsTheKeysWithCommands) {
-  const Result& r = Outcome("DISPLAY");
+Bytes DisplayTable() {
+  Bytes t = WithCommand(DefaultTable(), 2, "dir /w");
+  t = WithCommand(t, 10, "cls");
+  t = WithCommand(t, 11, "");
+  t = WithCommand(t, 24, ";x");
+  return WithCommand(t, 40, "type readme.txt");
+}
+
+DOS_CASE(DisplayListsTheKeysWithCommands, {.tail = " -d DISP.CFG", .files = {{"DISP.CFG", DisplayTable()}}}) {
   EXPECT_EQ(Rows(r, 7), Lines({"", "Configuration file = DISP.CFG", "", " F2 = dir /w", " F10 = cls",
                                "AF10 = type readme.txt", ""}));
   EXPECT_EQ(r.row, 6);
@@ -598,15 +516,14 @@ TEST(DosProgram, DisplayListsTheKeysWithCommands) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, InitializeWritesTheDefaultsToANewFile) {
-  const Result& r = Outcome("INITNEW");
+DOS_CASE(InitializeWritesTheDefaultsToANewFile, {.tail = " -i INIT.CFG", .keys = Text("n")}) {
   EXPECT_EQ(Rows(r, 6), Lines({"", "", "Do you wish to configure the keys ? ", "", "INIT.CFG initialized.", ""}));
   EXPECT_EQ(CFile("INIT.CFG"), DefaultTable());
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, InitializeWarnsAboutAnExistingFile) {
-  const Result& r = Outcome("INITOLD");
+DOS_CASE(InitializeWarnsAboutAnExistingFile,
+         {.tail = " -i OLD.CFG", .keys = Text("yn"), .files = {{"OLD.CFG", Existing()}}}) {
   EXPECT_EQ(Rows(r, 10), Lines({"", "This will delete any previous information in", "configuration file (OLD.CFG).", "",
                                 "Are you sure you want to do this ?", "", "Do you wish to configure the keys ? ", "",
                                 "OLD.CFG initialized.", ""}));
@@ -614,16 +531,17 @@ TEST(DosProgram, InitializeWarnsAboutAnExistingFile) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, InitializeAnsweredNoKeepsTheFile) {
-  const Result& r = Outcome("INITKEEP");
+DOS_CASE(InitializeAnsweredNoKeepsTheFile,
+         {.tail = " -i KEEP.CFG", .keys = Text("n"), .files = {{"KEEP.CFG", Existing()}}}) {
   EXPECT_EQ(Rows(r, 6), Lines({"", "This will delete any previous information in", "configuration file (KEEP.CFG).", "",
                                "Are you sure you want to do this ?", ""}));
   EXPECT_EQ(CFile("KEEP.CFG"), Existing());
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ConfigureSavesTheEditedTable) {
-  const Result& r = Outcome("CONFIG");
+DOS_CASE(ConfigureSavesTheEditedTable,
+         {.tail = " -c CONF.CFG",
+          .keys = Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}})}) {
   Bytes expected = WithCommand(WithCommand(DefaultTable(), 2, "dir /w"), 31, "ver");
   EXPECT_EQ(CFile("CONF.CFG"), expected);
   EXPECT_EQ(Rows(r, 7),
@@ -633,8 +551,10 @@ TEST(DosProgram, ConfigureSavesTheEditedTable) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ConfigureSavesThenSetsTheKeys) {
-  const Result& r = Outcome("CONFSET");
+DOS_CASE(ConfigureSavesThenSetsTheKeys,
+         {.tail = " -c SET.CFG",
+          .keys = Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
+          .files = {{"SET.CFG", Existing()}}}) {
   Bytes expected = WithCommand(Existing(), 2, "cls");
   EXPECT_EQ(CFile("SET.CFG"), expected);
   EXPECT_EQ(r.output, Sequences(expected));
@@ -644,8 +564,10 @@ TEST(DosProgram, ConfigureSavesThenSetsTheKeys) {
 }
 
 // Unsaved edits are not what is set: the file's record is read again.
-TEST(DosProgram, ConfigureWithoutSavingSetsTheFileAsItWas) {
-  const Result& r = Outcome("CONFKEEP");
+DOS_CASE(ConfigureWithoutSavingSetsTheFileAsItWas,
+         {.tail = " -c KEPT.CFG",
+          .keys = Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
+          .files = {{"KEPT.CFG", Existing()}}}) {
   EXPECT_EQ(CFile("KEPT.CFG"), Existing());
   EXPECT_EQ(r.output, Sequences(Existing()));
   EXPECT_EQ(Rows(r, 8), Lines({KeyPrompt, "Save Changes ? ", "Set function keys now ? ", "", "",
@@ -655,14 +577,13 @@ TEST(DosProgram, ConfigureWithoutSavingSetsTheFileAsItWas) {
 
 // Ctrl-C read from the keyboard is the ordinary code 3, which the line
 // editor ignores: no break.
-TEST(DosProgram, CtrlCAtTheKeyboardIsNoBreak) {
-  const Result& r = Outcome("CTRLC");
+DOS_CASE(CtrlCAtTheKeyboardIsNoBreak,
+         {.tail = " -c CTRLC.CFG", .keys = Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}})}) {
   EXPECT_EQ(CFile("CTRLC.CFG"), WithCommand(DefaultTable(), 2, "a"));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, F1WarnsAndCtrlBreakAtItsQuestionEndsWith255) {
-  const Result& r = Outcome("WARN");
+DOS_CASE(F1WarnsAndCtrlBreakAtItsQuestionEndsWith255, {.tail = " -c WARN.CFG", .keys = {F(1), Break}}) {
   EXPECT_EQ(Rows(r, 7), Lines({KeyPrompt, "Changing this key can", "cause SERIOUS interference with DOS . . .", "",
                                "Do you wish to continue ? (y/n)", "^C", ""}));
   EXPECT_EQ(r.row, 6);
@@ -672,37 +593,60 @@ TEST(DosProgram, F1WarnsAndCtrlBreakAtItsQuestionEndsWith255) {
   EXPECT_EQ(CFile("WARN.CFG"), Bytes()) << "-c creates the missing file at once";
 }
 
-TEST(DosProgram, F9AcceptedShowsTheShortPromptAndTheEntryScreen) {
-  const Result& r = Outcome("WARNYES");
+DOS_CASE(F9AcceptedShowsTheShortPromptAndTheEntryScreen, {.tail = " -c WY.CFG", .keys = {F(9), 'y', Break}}) {
   EXPECT_EQ(Rows(r, 9),
             Lines({"Enter a Function Key to setup : F9", "", "", "", "Enter the command you wish to perform ",
                    "- to Delete    ESC to leave unchanged ", "", "^C", ""}));
   EXPECT_EQ(r.status, 255);
 }
 
-TEST(DosProgram, TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile) {
-  const Result& r = Outcome("SHOWCMD");
+DOS_CASE(TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile,
+         {.tail = " -c SHOW.CFG",
+          .keys = {ShiftF(5), 'a', 'b', Break},
+          .files = {{"SHOW.CFG", WithCommand(DefaultTable(), 15, "cls")}}}) {
   EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt + "Shift F5", "", "cls", "", "Enter the command you wish to perform ",
                                "- to Delete    ESC to leave unchanged ", "", "ab^C", ""}));
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(CFile("SHOW.CFG"), WithCommand(DefaultTable(), 15, "cls"));
 }
 
-TEST(DosProgram, SavingALongerFileLeavesExactlyTheRecordAndNoTemporary) {
-  const Result& r = Outcome("BIGSAVE");
+Bytes Longer() {
+  Bytes t = Existing();
+  for (int i = 0; i < 800; i++) t.push_back(uint8_t(i));
+  return t;
+}
+
+DOS_CASE(SavingALongerFileLeavesExactlyTheRecordAndNoTemporary,
+         {.tail = " -c BIG.CFG",
+          .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
+          .files = {{"BIG.CFG", Longer()}}}) {
   Bytes expected = WithCommand(Existing(), 2, "x");
   EXPECT_EQ(CFile("BIG.CFG"), expected);
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ThousandsOfKeysComeThroughInOrder) {
-  const Result& r = Outcome("MANY");
+// 55 commands of 66 characters for Shift F2, each ending the input at
+// once: over 3600 keys, the last command wins.
+std::string ManyCommand(int round) {
+  std::string s;
+  for (int i = 0; i < 66; i++) s += char('A' + (round + i) % 26);
+  return s;
+}
+std::vector<uint16_t> ManyKeys() {
+  std::vector<uint16_t> keys;
+  for (int r = 0; r < 55; r++) {
+    keys.push_back(ShiftF(2));
+    Type(keys, ManyCommand(r));
+  }
+  return Keys({keys, Text("Xyn")});
+}
+
+DOS_CASE(ThousandsOfKeysComeThroughInOrder, {.tail = " -c MANY.CFG", .keys = ManyKeys()}) {
   EXPECT_EQ(CFile("MANY.CFG"), WithCommand(DefaultTable(), 12, ManyCommand(54)));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, Mode7WritesToMonochromeMemory) {
-  const Result& r = Outcome("MODE7");
+DOS_CASE(Mode7WritesToMonochromeMemory, {.tail = " -?", .mode = 7}) {
   EXPECT_EQ(r.mode, 7);
   EXPECT_EQ(Row(r, 2), "This program allows the setting of all 40 DOS function keys.");
   EXPECT_EQ(Row(r, 23), "  Purpose  -  Provides means for setting DOS function keys");
@@ -712,8 +656,7 @@ TEST(DosProgram, Mode7WritesToMonochromeMemory) {
 
 // In 40 columns the 40th character moves the cursor to the next row at
 // once; the line end after it leaves an empty row.
-TEST(DosProgram, Mode1WrapsAtFortyColumns) {
-  const Result& r = Outcome("MODE1");
+DOS_CASE(Mode1WrapsAtFortyColumns, {.mode = 1}) {
   EXPECT_EQ(r.mode, 1);
   EXPECT_EQ(r.columns, 40);
   EXPECT_EQ(Rows(r, 7), Lines({"This program allows setting of all 40 DO", "S function keys", "",
@@ -722,30 +665,36 @@ TEST(DosProgram, Mode1WrapsAtFortyColumns) {
   EXPECT_EQ(r.status, 0);
 }
 
+const std::string Forty = "0123456789012345678901234567890123456789";
+
 // The echo of the 40th character wraps; a Backspace in the first column
 // cannot move left: the blank goes there and the character above stays,
 // while the line loses its last character.
-TEST(DosProgram, BackspaceAtTheLeftEdgeInFortyColumns) {
-  const Result& r = Outcome("EDGEBS");
+DOS_CASE(BackspaceAtTheLeftEdgeInFortyColumns,
+         {.tail = " -c EDGE.CFG", .keys = Keys({{F(2)}, Text(Forty), {Backspace, Break}}), .mode = 1}) {
   EXPECT_EQ(Rows(r, 11), Lines({"Enter a Function Key to setup or \"X\" to", "quit : F2", "", "", "",
                                 "Enter the command you wish to perform", "- to Delete    ESC to leave unchanged", "",
                                 "0123456789012345678901234567890123456789", "^C", ""}));
   EXPECT_EQ(r.row, 10);
   EXPECT_EQ(r.status, 255);
-  const Result& saved = Outcome("EDGESAVE");
-  EXPECT_EQ(CFile("EDGES.CFG"), WithCommand(DefaultTable(), 2, "012345678901234567890123456789012345678"));
-  EXPECT_EQ(saved.status, 0);
 }
 
-TEST(DosProgram, AGraphicsModeBecomesMode3) {
-  const Result& r = Outcome("MODE13");
+DOS_CASE(BackspaceAtTheLeftEdgeTakesTheLastCharacterFromTheSave,
+         {.tail = " -c EDGES.CFG", .keys = Keys({{F(2)}, Text(Forty), {Backspace, Enter, 'x', 'y', 'n'}}), .mode = 1}) {
+  EXPECT_EQ(CFile("EDGES.CFG"), WithCommand(DefaultTable(), 2, "012345678901234567890123456789012345678"));
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(AGraphicsModeBecomesMode3, {.tail = " -x", .mode = 0x13}) {
   EXPECT_EQ(r.mode, 3);
   EXPECT_EQ(Rows(r, 3), Lines({"tavik:  error:  unknown option: /x", Usage, HelpHint}));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, AProgramPathOver67CharactersNamesTheWholeFile) {
-  const Result& r = Outcome("DEEP");
+const std::string DeepDir = "C:\\DIRNAME1.EXT\\DIRNAME2.EXT\\DIRNAME3.EXT\\DIRNAME4.EXT\\DIRNAME5.EXT\\";
+
+DOS_CASE(AProgramPathOver67CharactersNamesTheWholeFile,
+         {.tail = " -i", .keys = Text("n"), .program = DeepDir + "TAVIK.EXE"}) {
   std::string name = DeepDir + "TAVIK.CFG";
   ASSERT_GT(DeepDir.size(), 67u);
   std::string line = name + " initialized.";
@@ -754,51 +703,50 @@ TEST(DosProgram, AProgramPathOver67CharactersNamesTheWholeFile) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, TheStandardAnsiDriverIsRefused) {
-  const Result& r = Outcome("ANSI");
+DOS_CASE(TheStandardAnsiDriverIsRefused, {.tail = " -r", .fault = 5}) {
   EXPECT_NE(r.flags & 0x08, 0);
   EXPECT_EQ(Rows(r, 2), Lines({"tavik:  error: unsupported ANSI driver", ""}));
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ACriticalErrorOnOpenFailsTheCallWithoutAPrompt) {
-  const Result& r = Outcome("CRITOPEN");
+DOS_CASE(ACriticalErrorOnOpenFailsTheCallWithoutAPrompt,
+         {.tail = " -l CRIT.CFG", .fault = 1, .faultName = "CRIT.CFG"}) {
   EXPECT_NE(r.flags & 0x08, 0);
   EXPECT_EQ(r.criticalAnswer, 3) << "the handler answers fail";
   EXPECT_EQ(Rows(r, 3), Lines({"", "Unable to open file CRIT.CFG", ""}));
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ACriticalErrorOnCreateIsRunTimeError152) {
-  const Result& r = Outcome("CRITMAKE");
+DOS_CASE(ACriticalErrorOnCreateIsRunTimeError152, {.tail = " -c CRIT.CFG", .fault = 1, .faultName = "CRIT.CFG"}) {
   EXPECT_EQ(r.criticalAnswer, 3);
   ExpectRunErrorReport(r, 152);
 }
 
-TEST(DosProgram, AReadOnlyFileCannotBeLoaded) {
-  const Result& r = Outcome("ROLOAD");
+DOS_CASE(AReadOnlyFileCannotBeLoaded,
+         {.tail = " -l RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG"}) {
   EXPECT_EQ(Rows(r, 2), Lines({"", "Unable to open file RO.CFG"}));
   EXPECT_EQ(r.status, 0);
 }
 
 // A file that is there but cannot be opened is not replaced unasked.
-TEST(DosProgram, AReadOnlyFileIsNotInitialized) {
-  const Result& r = Outcome("ROINIT");
+DOS_CASE(AReadOnlyFileIsNotInitialized,
+         {.tail = " -i RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG"}) {
   ExpectRunErrorReport(r, 5);
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
   EXPECT_EQ(CFile("RO.CFG"), Existing());
 }
 
-TEST(DosProgram, AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole) {
-  const Result& r = Outcome("FULL");
+DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.CFG",
+                                                              .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
+                                                              .files = {{"FULL.CFG", Existing()}},
+                                                              .fault = 3}) {
   EXPECT_NE(r.flags & 0x08, 0);
   ExpectRunErrorReport(r, 101);
   EXPECT_EQ(CFile("FULL.CFG"), Existing());
 }
 
-TEST(DosProgram, CtrlCDuringOutputEndsWith255) {
-  const Result& r = Outcome("OUTBREAK");
+DOS_CASE(CtrlCDuringOutputEndsWith255, {.tail = " -r", .fault = 4, .faultArg = 3}) {
   EXPECT_NE(r.flags & 0x08, 0);
   EXPECT_EQ(r.output, SequenceCount(DefaultTable(), 2));
   EXPECT_EQ(Row(r, 1), "^C");
@@ -807,8 +755,7 @@ TEST(DosProgram, CtrlCDuringOutputEndsWith255) {
 
 // The colours at the cursor at start-up are the colours of every write,
 // of the cleared screen too.
-TEST(DosProgram, TextTakesTheColoursFoundAtStartUp) {
-  const Result& r = Outcome("COLOURS");
+DOS_CASE(TextTakesTheColoursFoundAtStartUp, {.tail = " -?", .colours = 0x1E}) {
   EXPECT_EQ(Row(r, 2), "This program allows the setting of all 40 DOS function keys.");
   EXPECT_EQ(Colours(r, 2, 1), 0x1E) << "text";
   EXPECT_EQ(Colours(r, 2, 80), 0x1E) << "cleared";
@@ -816,8 +763,22 @@ TEST(DosProgram, TextTakesTheColoursFoundAtStartUp) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ALongListScrollsAndControlCodesShowAsGlyphs) {
-  const Result& r = Outcome("SCROLL");
+// Every key with a command; Ctrl F1's holds control codes: SOH and TAB
+// show as their glyphs, BEL only beeps.
+// clang-format off
+const std::string Glyphs = "a\x01" "b\x07" "c\x09" "d";
+// clang-format on
+Bytes AllKeysTable() {
+  Bytes t = DefaultTable();
+  for (int k = 1; k <= 40; k++) {
+    char command[8];
+    snprintf(command, sizeof command, "cmd%02d", k);
+    t = WithCommand(t, k, k == 21 ? Glyphs : command);
+  }
+  return t;
+}
+
+DOS_CASE(ALongListScrollsAndControlCodesShowAsGlyphs, {.tail = " -d ALL.CFG", .files = {{"ALL.CFG", AllKeysTable()}}}) {
   std::vector<std::string> lines = {"", "Configuration file = ALL.CFG", ""};
   const char* prefixes[4] = {" F", "SF", "CF", "AF"};
   for (int k = 1; k <= 40; k++) {
@@ -838,21 +799,18 @@ TEST(DosProgram, ALongListScrollsAndControlCodesShowAsGlyphs) {
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, CreateInAMissingDirectoryIsRunTimeError3) {
-  const Result& r = Outcome("NODIR");
-  ExpectRunErrorReport(r, 3);
-}
+DOS_CASE(CreateInAMissingDirectoryIsRunTimeError3, {.tail = " -c NODIR\\X.CFG"}) { ExpectRunErrorReport(r, 3); }
 
-TEST(DosProgram, SaveInASubdirectoryReplacesTheFileThere) {
-  const Result& r = Outcome("SUBDIR");
+DOS_CASE(SaveInASubdirectoryReplacesTheFileThere, {.tail = " -c SUB\\S.CFG",
+                                                   .keys = Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
+                                                   .files = {{"SUB/S.CFG", Existing()}}}) {
   EXPECT_EQ(CFile("SUB/S.CFG"), WithCommand(Existing(), 4, "cd \\"));
   for (const auto& entry : fs::directory_iterator(DriveC / "SUB")) EXPECT_EQ(entry.path().filename(), "S.CFG");
   EXPECT_EQ(Row(r, 3), "Keys saved to SUB\\S.CFG");
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, ADriveRelativeNameIsWrittenInThatDrivesDirectory) {
-  const Result& r = Outcome("DRIVEREL");
+DOS_CASE(ADriveRelativeNameIsWrittenInThatDrivesDirectory, {.tail = " -i C:REL", .keys = Text("n")}) {
   EXPECT_EQ(CFile("REL.CFG"), DefaultTable()) << "DOSBox names a new host file in capitals";
   EXPECT_EQ(Row(r, 5), "C:REL.cfg initialized.");
   EXPECT_EQ(r.status, 0);
@@ -861,7 +819,7 @@ TEST(DosProgram, ADriveRelativeNameIsWrittenInThatDrivesDirectory) {
 TEST(DosProgram, DosBoxRanEveryCaseAndEnded) { EXPECT_TRUE(RunProblem.empty()) << RunProblem; }
 
 TEST(DosProgram, NoTemporaryFileIsLeftBehind) {
-  ASSERT_FALSE(Results.empty());
+  ASSERT_FALSE(Cases().empty());
   for (const auto& entry : fs::directory_iterator(DriveC)) EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
 }
 
@@ -875,6 +833,6 @@ int main(int argc, char** argv) {
     return 77;
   }
   RunAllCases(dosbox);
-  printf("DOSBox ran %zu cases in %.1f s\n", AllCases().size(), Seconds);
+  printf("DOSBox ran %zu cases in %.1f s\n", Cases().size(), Seconds);
   return RUN_ALL_TESTS();
 }
