@@ -41,7 +41,7 @@ LineText ReadLine(LineText& work, int16_t maximum) {
     } else if (code == 27) {
       Assign(work, "\x1b");
       return work;
-    } else if (code >= 32 && code <= 125) {
+    } else if (code >= 32 && code <= 126) {  // 127 up: not told from extended keys
       char c = char(code);
       WriteText(&c, 1);
       work.Chars[position - 1] = c;

@@ -39,7 +39,7 @@ std::string Model(int maximum) {
       return line;
     } else if (code == 27) {
       return "\x1b";
-    } else if (code >= 32 && code <= 125) {
+    } else if (code >= 32 && code <= 126) {
       line += char(code);
       if (int(line.size()) >= maximum) return line;
     }
@@ -63,7 +63,7 @@ void MoveCursor(uint8_t column, uint8_t row) {
 void WriteText(const char* text, uint16_t length) {
   for (uint16_t i = 0; i < length; i++) {
     uint8_t c = uint8_t(text[i]);
-    Check(c >= 32 && c <= 125);  // only echoed characters and the erasing blank
+    Check(c >= 32 && c <= 126);  // only echoed characters and the erasing blank
     if (++Column > Width) {
       Column = 1;
       if (Row < Rows) Row++;

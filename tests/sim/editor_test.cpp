@@ -263,6 +263,8 @@ TEST(Editor, TypedTextDecidesTheSlot) {
       {"two hyphens", fixtures::DefaultRecord(), 2, "--\r", fixtures::RecordWith({{2, "--"}})},
       {"hyphen, blank", fixtures::DefaultRecord(), 2, "- \r", fixtures::RecordWith({{2, "- "}})},
       {"a quote is stored whole", fixtures::DefaultRecord(), 2, "say \"hi\"\r", quoted},
+      {"a tilde of a short name", fixtures::DefaultRecord(), 2, "cd \\PROGRA~1\r",
+       fixtures::RecordWith({{2, "cd \\PROGRA~1"}})},
       {"X while typing is part of the command", fixtures::DefaultRecord(), 2, "X\r", fixtures::RecordWith({{2, "X"}})},
       {"three-digit key", fixtures::DefaultRecord(), 40, "type a.txt\r", fixtures::RecordWith({{40, "type a.txt"}})},
       {"shorter command: older bytes stay behind", withLong, 2, "ls\r", shorterOverLong},

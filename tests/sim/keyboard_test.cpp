@@ -113,9 +113,10 @@ TEST(ReadLine, EditsOneLine) {
       {"Esc gives one ESC and leaves the echo", Typed("ab\x1b"), "\x1b", p + "ab", 7, {}},
       {"Esc first", Typed("\x1b"), "\x1b", p, 5, {}},
       {"case is kept", Typed("AbC\r"), "AbC", p + "AbC", 8, {}},
-      {"blank and right brace are printable", Typed(" {a}\r"), " {a}", p + " {a}", 9, {}},
-      {"tab, tilde, DEL, Ctrl-C and high codes are ignored",
-       Typed("a\t~\x7f\x03\x80\xe9\xffz\r"), "az", p + "az", 7, {}},
+      {"blank, right brace and tilde are printable", Typed(" {a}~\r"), " {a}~", p + " {a}~", 10, {}},
+      {"a short name with a tilde", Typed("cd \\PROGRA~1\r"), "cd \\PROGRA~1", p + "cd \\PROGRA~1", 17, {}},
+      {"tab, DEL, Ctrl-C and high codes are ignored",
+       Typed("a\t\x7f\x03\x80\xe9\xffz\r"), "az", p + "az", 7, {}},
       {"extended keys are ignored",
        Typed("a") + std::vector<int>{sim::F(1), sim::Extended(0x4B), sim::Extended(0x53), sim::AltF(10)} +
            Typed("z\r"),
@@ -172,7 +173,7 @@ TEST(ReadLine, TheMaximumthCharacterEndsTheInputAtOnce) {
       {"65 characters end only at Enter", 66, Typed(std::string(65, 'b') + "\r"), std::string(65, 'b'), {}},
       {"a Backspace on the way makes room for one more", 66,
        Typed(std::string(65, 'c') + "\b" + "de" + "Z"), std::string(64, 'c') + "de", {'Z'}},
-      {"ignored keys do not count", 3, Typed("a\tb~c") + std::vector<int>{sim::F(1)}, "abc", {187}},
+      {"ignored keys do not count", 3, Typed("a\tb\x7f" "c") + std::vector<int>{sim::F(1)}, "abc", {187}},
       {"maximum 1", 1, Typed("qr"), "q", {'r'}},
   };
   // clang-format on
