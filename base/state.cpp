@@ -4,4 +4,4 @@ bool Verbose;
 bool OptionRecognized;
 bool TableChanged;
 Text<255> ProgDir;
-Text<8> ProgName;
+Text<255> ProgName;
