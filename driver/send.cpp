@@ -15,15 +15,17 @@ bool SlotIsUndefined(uint8_t k) { return KeyTable[k - 1].Length == 1 && KeyTable
 }  // namespace
 
 // Each definition goes out whole, ESC and the slot's text: a "$" in a
-// command is part of the command, not the end of what is sent.
+// command is part of the command, not the end of what is sent.  A
+// definition that standard output does not take whole is lost, and the
+// keys are not set: that stops the program as a short file write does.
 void SendKeyTable() {
   for (uint8_t k = 1; k <= KeyCount; k++) {
     if (SlotIsUndefined(k)) continue;
-    Text<1 + SlotChars> sequence;
-    Clear(sequence);
-    Append(sequence, Esc);
-    Append(sequence, KeyTable[k - 1].Chars, SlotLength(k));
-    WriteStandardOutput(sequence.Chars, sequence.Length);
+    char sequence[1 + SlotChars];
+    uint8_t length = SlotLength(k);
+    sequence[0] = Esc;
+    __builtin_memcpy(sequence + 1, KeyTable[k - 1].Chars, length);
+    if (WriteStandardOutput(sequence, uint16_t(1 + length)) < 1 + length) RunError(101);
   }
 }
 

@@ -28,7 +28,9 @@ uint8_t ReadKey();
 bool KeyPending();
 
 // DOS standard output, where the console driver reads its sequences.
-void WriteStandardOutput(const char* text, uint16_t length);
+// Answers how many bytes it took: fewer than length when a file it is
+// redirected to fills the disk, or when nothing can take them at all.
+uint16_t WriteStandardOutput(const char* text, uint16_t length);
 
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
 uint8_t VideoMode();         // AL of INT 10h AH=0Fh

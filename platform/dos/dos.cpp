@@ -380,10 +380,11 @@ uint8_t ReadKey() {
 
 bool KeyPending() { return ScanHeld || BiosKeyWaiting(); }
 
-// A break during the output reaches the program through INT 23h.
-void WriteStandardOutput(const char* text, uint16_t length) {
+// A break during the output reaches the program through INT 23h.  A
+// redirected output on a full disk takes fewer bytes than asked.
+uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   Regs r = Call(0x4000, 1, length, Near(text));
-  Dos21(r);
+  return Dos21(r) ? 0 : r.ax;
 }
 
 uint8_t AnsiInstallCheck() {

@@ -65,11 +65,13 @@ bool ResolveLinks(const char* name, char* out) {
 }  // namespace
 
 // Nothing but the descriptor's own three: a closed one is pointed at
-// /dev/null, so that no file the program opens can take its number.
+// /dev/null, so that no file the program opens can take its number.  A
+// closed standard output gets it for reading only: it still refuses every
+// write, and the definitions sent to it are seen to be lost.
 void HostKeepStandardDescriptors() {
   for (int fd = 0; fd <= 2; fd++)
     if (fcntl(fd, F_GETFD) < 0) {
-      int null = open("/dev/null", O_RDWR);
+      int null = open("/dev/null", fd == 1 ? O_RDONLY : O_RDWR);
       if (null >= 0 && null != fd) {
         dup2(null, fd);
         close(null);

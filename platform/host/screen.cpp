@@ -1,7 +1,7 @@
 // The host screen: the controlling terminal (the normal screen, never the
 // alternate one), driven with VT control sequences over a cursor model of
-// our own, and DOS standard output on file descriptor 1.  Both are
-// buffered and flushed in the order they were written.
+// our own, and DOS standard output on file descriptor 1.  The screen is
+// buffered; standard output is written through.
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -23,7 +23,6 @@ struct OutBuffer {
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
   OutBuffer screen = {-1, 0, {}};
-  OutBuffer stdOut = {1, 0, {}};
   bool plain = false;  // no terminal: dialogue to standard error, no control sequences
   int columns = 80, rows = 25;
   int column = 1, row = 1;
@@ -55,12 +54,7 @@ void Put(OutBuffer& b, const char* s, size_t n) {
   }
 }
 
-// Screen text follows what went to standard output before it, and the
-// other way round, as on the PC where both reach the screen at once.
-void ToScreen(const char* s, size_t n) {
-  if (S.stdOut.used) Flush(S.stdOut);
-  Put(S.screen, s, n);
-}
+void ToScreen(const char* s, size_t n) { Put(S.screen, s, n); }
 
 void ReadWindowSize() {
   struct winsize ws;
@@ -144,12 +138,21 @@ void MoveCursor(uint8_t column, uint8_t row) {
 
 void SetSnowAvoidance(bool) {}
 
-void HostFlushScreen() {
-  if (S.stdOut.used) Flush(S.stdOut);
-  Flush(S.screen);
-}
+void HostFlushScreen() { Flush(S.screen); }
 
-void WriteStandardOutput(const char* text, uint16_t length) {
+// Screen text follows what went to standard output before it, and the
+// other way round, as on the PC where both reach the screen at once.  Each
+// text is written through at once, so that the count answered is what
+// standard output took: a full device, a closed descriptor or a pipe
+// without reader takes less.
+uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   if (S.screen.used) Flush(S.screen);
-  Put(S.stdOut, text, length);
+  uint16_t done = 0;
+  while (done < length) {
+    ssize_t n = write(1, text + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done = uint16_t(done + n);
+  }
+  return done;
 }

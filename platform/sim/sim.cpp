@@ -18,6 +18,7 @@ jmp_buf programEnd;
 size_t nextKey;
 int heldScan = -1;
 std::map<Op, int> calls;
+int outputCalls;  // writes to standard output, counted apart from the file calls
 std::vector<std::vector<char>> argumentTexts;
 
 struct OpenFile {
@@ -130,6 +131,7 @@ void StartRun() {
   nextKey = 0;
   heldScan = -1;
   calls.clear();
+  outputCalls = 0;
   handles.clear();
   pendingTemp.clear();
   argumentTexts.clear();
@@ -239,7 +241,18 @@ uint8_t ReadKey() {
 
 bool KeyPending() { return sim::heldScan >= 0 || sim::nextKey < pc.keys.size(); }
 
-void WriteStandardOutput(const char* text, uint16_t length) { pc.standardOutput.append(text, length); }
+// An output fault takes half the bytes (a full disk) or none.
+uint16_t WriteStandardOutput(const char* text, uint16_t length) {
+  uint16_t n = length;
+  int call = ++sim::outputCalls;
+  for (const sim::Fault& f : pc.faults)
+    if (f.op == sim::Op::Output && f.nth == call) {
+      pc.faultsHit++;
+      n = f.shortTransfer ? uint16_t(length / 2) : 0;
+    }
+  pc.standardOutput.append(text, n);
+  return n;
+}
 
 uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }
 uint8_t VideoMode() { return pc.videoMode; }

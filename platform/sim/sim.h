@@ -23,10 +23,13 @@ int ShiftF(int n);
 int CtrlF(int n);
 int AltF(int n);
 
-enum class Op { Open, Create, CreateBeside, Replace, Read, Write, Size, Close, Any };
+enum class Op { Open, Create, CreateBeside, Replace, Read, Write, Size, Close, Any, Output };
 
 // The n-th call (from 1) of op, counted from the start of the run, fails
 // with a DOS error; a short read or write instead moves only some bytes.
+// Any counts the file calls; Output, the writes to standard output, is
+// counted on its own: its n-th write takes half its bytes when short,
+// else none.
 struct Fault {
   Op op;
   int nth;

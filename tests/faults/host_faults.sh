@@ -248,13 +248,19 @@ case $CASE in
     [ "$(ls -A "$work" | grep -vc '^\(keys.cfg\|out\|err\)$')" = 0 ] || fail "files left: $(ls -A "$work")"
     ;;
 
+  # Definitions that standard output does not take are lost: the program
+  # stops with run-time error 101 and claims nothing.  The help screen
+  # sends nothing and ends as ever.
   stdout-closed)
     make_record "$work/keys.cfg"
     for args in "-r" "-l $work/keys" "-? "; do
+      want=101
+      [ "$args" = "-? " ] && want=0
       timeout 10 setsid -w "$TAVIK" $args </dev/null >&- 2>"$work/err"
       status=$?
       [ $status = 124 ] && fail "$args with standard output closed hung"
-      [ $status = 0 ] || fail "$args with standard output closed: status $status"
+      [ $status = $want ] || fail "$args with standard output closed: status $status, wanted $want"
+      grep -q "Function keys" "$work/err" && fail "$args with standard output closed claims: $(cat "$work/err")"
     done
     ;;
 
@@ -269,12 +275,14 @@ case $CASE in
       wait
       status=$(cat "$work/status")
       [ "$status" = 124 ] && fail "$args into a pipe without reader hung"
-      [ "$status" = 0 ] || fail "$args into a pipe without reader: status $status"
-      # As typed at a shell: the reader goes after one byte.
+      [ "$status" = 101 ] || fail "$args into a pipe without reader: status $status"
+      grep -q "Function keys" "$work/err" && fail "$args into a pipe without reader claims: $(cat "$work/err")"
+      # As typed at a shell: the reader goes after one byte, before or after
+      # the pipe took all of the definitions, so they were sent or were lost.
       timeout 10 setsid -w "$TAVIK" $args </dev/null 2>/dev/null | head -c 1 >/dev/null
       s=("${PIPESTATUS[@]}")
       [ "${s[0]}" = 124 ] && fail "$args | head -c 1 hung"
-      [ "${s[0]}" = 0 ] || fail "$args | head -c 1: status ${s[0]}"
+      case ${s[0]} in 0 | 101) ;; *) fail "$args | head -c 1: status ${s[0]}" ;; esac
     done
     # Where a terminal can be had, it is given back as it was.
     if command -v script >/dev/null; then
@@ -293,7 +301,8 @@ case $CASE in
       timeout 10 setsid -w "$TAVIK" $args </dev/null >/dev/full 2>"$work/err"
       status=$?
       [ $status = 124 ] && fail "$args into a full device hung"
-      [ $status = 0 ] || fail "$args into a full device: status $status"
+      [ $status = 101 ] || fail "$args into a full device: status $status"
+      grep -q "Function keys" "$work/err" && fail "$args into a full device claims: $(cat "$work/err")"
     done
     ;;
 

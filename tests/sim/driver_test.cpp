@@ -1,6 +1,8 @@
 // Sending definitions: the reset and load commands, byte for byte.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "fixtures.h"
 
 namespace {
@@ -96,6 +98,43 @@ TEST(Load, OddSlotsFromAFile) {
   std::string want = "\x1b" + std::string("\x1b\0a;", 4) + "\x1b" + f4;
   EXPECT_EQ(sim::pc.standardOutput.substr(0, want.size()), want);
   EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r));
+}
+
+// Standard output that takes fewer bytes than a definition holds (a full
+// disk under a redirect) loses it: the program stops with run-time error
+// 101 and claims nothing; the report still goes out, after the part taken.
+TEST(SendKeyTable, ShortWriteOnStandardOutputStopsWith101) {
+  Record r = fixtures::RecordWith({{2, "dir /w"}});
+  struct Case {
+    const char* tail;
+    int nth;
+    bool half;
+    std::string sequences;  // all that was sent before the fault
+  };
+  const std::string resetAll = fixtures::SequencesOf(fixtures::DefaultRecord());
+  const std::string loadAll = fixtures::SequencesOf(r);
+  const size_t f2 = 1 + fixtures::CommandText(2, "dir /w").size();
+  const Case cases[] = {
+      {" -r", 1, false, ""},
+      {" -r", 1, true, resetAll.substr(0, 6)},
+      {" -r", 40, true, resetAll.substr(0, resetAll.size() - 15 + 7)},
+      {" -l keys", 2, true, loadAll.substr(0, 13 + f2 / 2)},
+      {" -l keys -q", 3, false, loadAll.substr(0, 13 + f2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " write " + std::to_string(c.nth));
+    sim::Reset();
+    sim::AddFile("keys.cfg", r);
+    sim::pc.faults = {{sim::Op::Output, c.nth, 0, c.half}};
+    EXPECT_EQ(sim::Run(c.tail), 101);
+    const std::string& out = sim::pc.standardOutput;
+    ASSERT_GE(out.size(), c.sequences.size());
+    EXPECT_EQ(out.substr(0, c.sequences.size()), c.sequences);
+    EXPECT_TRUE(std::regex_match(out.substr(c.sequences.size()),
+                                 std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << out.substr(c.sequences.size());
+    EXPECT_EQ(sim::ScreenText(), "") << "no blank line, no closing message";
+  }
 }
 
 }  // namespace
