@@ -1,14 +1,11 @@
 # TAVIK.EXE, the real MS-DOS program: the core and platform/dos as 16-bit
 # real-mode code (needs a 386), linked to a flat image at offset 100h and
-# put behind a 32-byte MZ header made with nasm.  It lands in the top of
-# the build folder; `cmake --build <build> --target tavik_dos` makes it alone.
+# put behind a 32-byte MZ header that the GNU assembler lays out
+# (mzexe.S), so that g++ and binutils are all it takes.  It lands in the top
+# of the build folder; `cmake --build <build> --target tavik_dos` makes it
+# alone.
 if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   message(STATUS "TAVIK.EXE needs g++ (-m16 and its inline assembly): not built with ${CMAKE_CXX_COMPILER_ID}")
-  return()
-endif()
-find_program(TAVIK_NASM nasm)
-if(NOT TAVIK_NASM)
-  message(STATUS "nasm not found: TAVIK.EXE and its DOSBox tests are not built")
   return()
 endif()
 enable_language(ASM)
@@ -35,13 +32,16 @@ add_custom_command(
   COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tavik_dos_elf> ${CMAKE_BINARY_DIR}/tavik.bin
   DEPENDS tavik_dos_elf
   COMMENT "Flat image of TAVIK.EXE")
+# The header and the image as one object (.incbin finds tavik.bin in the
+# build folder), of which objcopy keeps the bytes alone.
 add_custom_command(
   OUTPUT ${TAVIK_EXE}
-  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_EXE} ${TAVIK_DOS_DIR}/mzexe.asm
+  COMMAND ${CMAKE_ASM_COMPILER} -c -Wa,-I,${CMAKE_BINARY_DIR} -o ${CMAKE_BINARY_DIR}/mzexe.o ${TAVIK_DOS_DIR}/mzexe.S
+  COMMAND ${CMAKE_OBJCOPY} -O binary -j .exe ${CMAKE_BINARY_DIR}/mzexe.o ${TAVIK_EXE}
   COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
-  DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.asm
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "TAVIK.EXE")
+  DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.S
+  COMMENT "TAVIK.EXE"
+  VERBATIM)
 add_custom_target(tavik_dos ALL DEPENDS ${TAVIK_EXE})
 
 # The size of TAVIK.EXE, a build figure: printed when it is made, and again
