@@ -1,34 +1,42 @@
 # The DOSBox end-to-end test of TAVIK.EXE: KEYRUN.COM, the helper that runs
-# it with placed keys, and the runner, one CTest test.  Skipped (status 77)
-# where dosbox is not installed.  Then the test of TAVIK.ZIP, which holds
-# the TAVIK.EXE that the DOSBox test ran.
+# it with placed keys (nasm), and the runner (GoogleTest), one CTest test,
+# left out where dosbox, nasm or GoogleTest is missing.  Then the test of
+# TAVIK.ZIP, which holds the TAVIK.EXE that the DOSBox test ran.
 if(NOT TAVIK_TESTS)
   return()
 endif()
 
-set(TAVIK_KEYRUN ${CMAKE_CURRENT_BINARY_DIR}/KEYRUN.COM)
-add_custom_command(
-  OUTPUT ${TAVIK_KEYRUN}
-  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_KEYRUN} ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
-  COMMENT "KEYRUN.COM")
-add_custom_target(tavik_dos_keyrun ALL DEPENDS ${TAVIK_KEYRUN})
-
 set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
-add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
-target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)
-target_compile_definitions(tavik_dos_tests PRIVATE
-  TAVIK_EXE_PATH="${TAVIK_EXE}"
-  TAVIK_DOS_BIN="${CMAKE_BINARY_DIR}/tavik.bin"
-  TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
-  TAVIK_NM="${CMAKE_NM}"
-  KEYRUN_PATH="${TAVIK_KEYRUN}"
-  TAVIK_DOS_WORK="${TAVIK_DOS_WORK}")
-add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)
-add_test(NAME dos_end_to_end COMMAND tavik_dos_tests)
-set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
+tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE under DOSBox" dosbox)
+tavik_find_tool(TAVIK_NASM nasm "TAVIK.EXE under DOSBox (its helper KEYRUN.COM)" nasm)
+if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
+  set(TAVIK_KEYRUN ${CMAKE_CURRENT_BINARY_DIR}/KEYRUN.COM)
+  add_custom_command(
+    OUTPUT ${TAVIK_KEYRUN}
+    COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_KEYRUN} ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
+    COMMENT "KEYRUN.COM")
+  add_custom_target(tavik_dos_keyrun ALL DEPENDS ${TAVIK_KEYRUN})
+
+  add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
+  target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)
+  target_compile_definitions(tavik_dos_tests PRIVATE
+    TAVIK_EXE_PATH="${TAVIK_EXE}"
+    TAVIK_DOS_BIN="${CMAKE_BINARY_DIR}/tavik.bin"
+    TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
+    TAVIK_NM="${CMAKE_NM}"
+    KEYRUN_PATH="${TAVIK_KEYRUN}"
+    TAVIK_DOS_WORK="${TAVIK_DOS_WORK}")
+  add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)
+  add_test(NAME dos_end_to_end COMMAND tavik_dos_tests)
+  set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
+endif()
 
 # The DOSBox test leaves its copy of TAVIK.EXE on its drive C.
+tavik_find_tool(TAVIK_UNZIP unzip "the DOS package" unzip)
+if(NOT TAVIK_UNZIP)
+  return()
+endif()
 add_test(NAME dos_package
   COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dos/package_test.sh
           ${TAVIK_ZIP} ${TAVIK_DOS_WORK}/c/TAVIK.EXE ${PROJECT_VERSION} ${CMAKE_CURRENT_BINARY_DIR}/dos_package)

@@ -5,10 +5,12 @@ if(NOT TAVIK_TESTS)
   return()
 endif()
 
-add_executable(tavik_fault_tests ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_test.cpp ${CMAKE_SOURCE_DIR}/platform/sim/sim.cpp)
-target_link_libraries(tavik_fault_tests PRIVATE tavik_core GTest::gtest_main)
-target_include_directories(tavik_fault_tests PRIVATE ${CMAKE_SOURCE_DIR})
-gtest_discover_tests(tavik_fault_tests)
+if(GTest_FOUND)
+  add_executable(tavik_fault_tests ${CMAKE_CURRENT_LIST_DIR}/fault_matrix_test.cpp ${CMAKE_SOURCE_DIR}/platform/sim/sim.cpp)
+  target_link_libraries(tavik_fault_tests PRIVATE tavik_core GTest::gtest_main)
+  target_include_directories(tavik_fault_tests PRIVATE ${CMAKE_SOURCE_DIR})
+  gtest_discover_tests(tavik_fault_tests)
+endif()
 
 set(TAVIK_HOST_FAULT_CASES
   read-only-mount read-only-file-unprivileged missing-directory directory-as-file full-disk

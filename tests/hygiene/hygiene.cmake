@@ -3,11 +3,19 @@
 #   source_tidy    clang-tidy with the checks of .clang-tidy, over the
 #                  build's compile_commands.json
 # Each is skipped (status 77) where its tool is not installed.
-add_test(NAME source_format
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/source_format.sh ${CMAKE_SOURCE_DIR})
-add_test(NAME source_tidy
-  COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/source_tidy.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
-set_tests_properties(source_format PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 60)
-# It keeps both cores busy for a few minutes: alone, so that the tests
-# that wait on a terminal or on DOSBox are not starved.
-set_tests_properties(source_tidy PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+# The scripts find the tools themselves, as find_tool.sh says; here they
+# are looked up only to leave the test out where the tool is missing.
+tavik_find_tool(TAVIK_CLANG_FORMAT clang-format "source_format, the layout of the sources" clang-format-14 clang-format)
+if(TAVIK_CLANG_FORMAT)
+  add_test(NAME source_format
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/source_format.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(source_format PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 60)
+endif()
+tavik_find_tool(TAVIK_CLANG_TIDY clang-tidy "source_tidy, the static checks of the sources" clang-tidy-14 clang-tidy)
+if(TAVIK_CLANG_TIDY)
+  add_test(NAME source_tidy
+    COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/source_tidy.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} ${CMAKE_COMMAND})
+  # It keeps both cores busy for a few minutes: alone, so that the tests
+  # that wait on a terminal or on DOSBox are not starved.
+  set_tests_properties(source_tidy PROPERTIES LABELS hygiene SKIP_RETURN_CODE 77 TIMEOUT 900 RUN_SERIAL TRUE)
+endif()

@@ -1,8 +1,7 @@
 # The end-to-end tests of the Linux program in a real terminal (tmux), one
 # CTest test per case so that they run side by side.
-find_program(TAVIK_TMUX tmux)
+tavik_find_tool(TAVIK_TMUX tmux "the Linux program in a real terminal" tmux)
 if(NOT TAVIK_TMUX)
-  message(STATUS "tmux not found: the tests in a real terminal are left out")
   return()
 endif()
 set(TAVIK_TMUX_CASES
