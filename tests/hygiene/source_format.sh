@@ -7,7 +7,7 @@ source=${1:?usage: source_format.sh SOURCE_DIR}
 . "$(dirname "$0")/find_tool.sh"
 find_tool source_format clang-format
 cd "$source" || exit 1
-files=$(find args commands console driver keys platform tavik tests -type d -name 'build*' -prune -o \
+files=$(find args base commands console driver keys platform tavik tests -type d -name 'build*' -prune -o \
   -type f \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 if [ -z "$files" ]; then
   echo "source_format: no sources found under $source"
