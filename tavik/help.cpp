@@ -32,7 +32,7 @@ const char* const HelpRows[] = {
     "      I suggest NANSI or FCONSOLE.",
     "",
     "  Author   -  the tavik developers",
-    "  Version  -  3.0",
+    ("  Version  -  " TAVIK_VERSION),
     ("  Compiler -  " TAVIK_COMPILER),
     "  Purpose  -  Provides means for setting DOS function keys",
 };

@@ -421,7 +421,7 @@ DOS_CASE(HelpScreen, {.tail = " -? X.CFG -q"}) {
        "      for this program to work properly.", "      I suggest NANSI or FCONSOLE.", ""});
   EXPECT_EQ(Rows(r, 19), expected);
   EXPECT_EQ(Row(r, 20).substr(0, 14), "  Author   -  ");
-  EXPECT_EQ(Row(r, 21), "  Version  -  3.0");
+  EXPECT_EQ(Row(r, 21), "  Version  -  " TAVIK_VERSION);
   EXPECT_EQ(Row(r, 22).substr(0, 14), "  Compiler -  ");
   EXPECT_EQ(Row(r, 23), "  Purpose  -  Provides means for setting DOS function keys");
   EXPECT_EQ(r.row, 23);

@@ -177,7 +177,7 @@ TEST(Help, TheWholeScreen) {
     EXPECT_EQ(rows[17], "      I suggest NANSI or FCONSOLE.");
     EXPECT_EQ(rows[19].substr(0, 14), "  Author   -  ");
     EXPECT_GT(rows[19].size(), 14u);
-    EXPECT_EQ(rows[20], "  Version  -  3.0");
+    EXPECT_EQ(rows[20], "  Version  -  " TAVIK_VERSION);
     EXPECT_EQ(rows[21].substr(0, 14), "  Compiler -  ");
     EXPECT_GT(rows[21].size(), 14u);
     EXPECT_EQ(rows[22], "  Purpose  -  Provides means for setting DOS function keys");
