@@ -8,7 +8,9 @@
 ;               fault file is read-only; 3 every file write moves only half
 ;               its bytes (a full disk); 4 Ctrl-C seen by DOS during the
 ;               n-th write to standard output (n in byte 2); 5 the standard
-;               ANSI driver answers the installation check
+;               ANSI driver answers the installation check; 6 the
+;               program is a shell: when its keys run out, Enter, "exit"
+;               and Enter are typed instead of the break, so that it ends
 ;   byte 2      argument of the fault
 ;   byte 3      colours to leave at the cursor before the run (0: none)
 ;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
@@ -317,13 +319,15 @@ make_name:
         jnz .copy
         ret
 
-; ---- INT 16h: key reads, and the break acted out
+; ---- INT 16h: key reads, and the break acted out.  The next key is
+; looked at in the buffer, and every other read goes on by a jump, so that
+; a resident program hooked below this one still sees its real caller.
 int16:
         cmp ah, 00h
         je .read
         cmp ah, 10h
         je .read
-        jmp far [cs:old16]
+.chain: jmp far [cs:old16]
 .read:
         push ds
         push bx
@@ -331,17 +335,44 @@ int16:
         pop ds
         mov bx, [1Ah]
         cmp bx, [1Ch]
+        je .none
+        cmp word [bx], BREAKKEY
+        jne .have
+        add bx, 2                   ; the break word taken out of the buffer
+        cmp bx, [82h]
+        jb .taken
+        mov bx, [80h]
+.taken: mov [1Ah], bx
         pop bx
         pop ds
-        jne .have
-        or byte [cs:flags], 1
         jmp .break
-.have:
+.have:  pop bx
+        pop ds
+        jmp .chain
+.none:  pop bx
+        pop ds
+        or byte [cs:flags], 1
+        cmp byte [cs:fault], 6
+        jne .break
+        ; a shell ends on these keys, once, instead of waiting for more
+        mov byte [cs:fault], 0
+        push si
+        push cx
+        mov si, shell_end
+.end_key:
+        mov cx, [cs:si]
+        test cx, cx
+        jz .ended
+        push ax
+        mov ah, 05h
         pushf
         call far [cs:old16]
-        cmp ax, BREAKKEY
-        je .break
-        iret
+        pop ax
+        add si, 2
+        jmp .end_key
+.ended: pop cx
+        pop si
+        jmp .chain
 .break:
         or byte [cs:flags], 4
         push ds
@@ -516,6 +547,7 @@ int2f:
 
 key_ext db '.KEY', 0
 res_ext db '.RES', 0
+shell_end dw 1C0Dh, 1265h, 2D78h, 1769h, 1474h, 1C0Dh, 0
 too_high db 'keyrun: loaded too high for its keyboard buffer', 0Dh, 0Ah, '$'
 device  dw 0FFFFh, 0FFFFh, 0        ; a block device header for INT 24h
 
