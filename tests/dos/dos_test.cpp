@@ -13,54 +13,17 @@
 // DosProgram.TestName; TestNameCase names it for a test of several cases.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <string>
-#include <vector>
 
-namespace fs = std::filesystem;
+#include "dosbox.h"
 
 namespace {
 
-// ---- Keys, as BIOS keyboard words.
-
-const uint16_t Break = 0x0000;  // the BIOS word of Ctrl-Break, which KEYRUN acts out
-const uint16_t Enter = 0x1C0D;
-const uint16_t Esc = 0x011B;
-const uint16_t Backspace = 0x0E08;
-uint16_t F(int n) { return uint16_t((58 + n) << 8); }
-uint16_t ShiftF(int n) { return uint16_t((83 + n) << 8); }
-uint16_t CtrlF(int n) { return uint16_t((93 + n) << 8); }
-uint16_t AltF(int n) { return uint16_t((103 + n) << 8); }
-
-void Type(std::vector<uint16_t>& keys, const std::string& text) {
-  for (char c : text) keys.push_back(uint8_t(c));
-}
-
-std::vector<uint16_t> Keys(std::initializer_list<std::vector<uint16_t>> parts) {
-  std::vector<uint16_t> keys;
-  for (const auto& p : parts) keys.insert(keys.end(), p.begin(), p.end());
-  return keys;
-}
-std::vector<uint16_t> Text(const std::string& s) {
-  std::vector<uint16_t> keys;
-  Type(keys, s);
-  return keys;
-}
+using namespace dosbox;
 
 // ---- The configuration file's record.
-
-typedef std::vector<uint8_t> Bytes;
 
 int ScanCode(int key) { return key <= 10 ? key + 58 : key + 73; }
 
@@ -123,16 +86,6 @@ struct Case {
   std::string program = "C:\\TAVIK.EXE";  // a copy is placed there
 };
 
-struct Result {
-  bool present = false;
-  uint8_t status = 0, exitType = 0, mode = 0, columns = 0, rows = 0, column = 0, row = 0, flags = 0;
-  uint8_t criticalAnswer = 0;
-  uint16_t keysLeft = 0, childCs = 0, outputWrites = 0;
-  std::vector<std::string> screen;  // rows without trailing blanks
-  std::vector<uint8_t> attributes;  // of every cell
-  std::string output;               // standard output
-};
-
 struct Registered {
   std::string test;  // the name of the test that checks it
   Case setup;
@@ -179,82 +132,12 @@ fs::path DriveC;
 std::string RunProblem;  // set when DOSBox could not give results
 double Seconds;
 
-Bytes ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
-}
-
-void WriteText(const fs::path& p, const std::string& s) { WriteFile(p, Bytes(s.begin(), s.end())); }
-
 // The host path of a DOS path on C:.
 fs::path HostPath(const std::string& dos) {
   std::string rest = dos.substr(3);
   for (char& ch : rest)
     if (ch == '\\') ch = '/';
   return DriveC / rest;
-}
-
-void WriteSetup(const std::string& name, const Case& c) {
-  Bytes setup(68, 0);
-  setup[0] = c.mode;
-  setup[1] = c.fault;
-  setup[2] = c.faultArg;
-  setup[3] = c.colours;
-  for (size_t i = 0; i < c.faultName.size(); i++) setup[4 + i] = uint8_t(c.faultName[i]);
-  for (uint16_t k : c.keys) {
-    setup.push_back(uint8_t(k));
-    setup.push_back(uint8_t(k >> 8));
-  }
-  WriteFile(DriveC / (name + ".KEY"), setup);
-}
-
-Result ReadResult(const std::string& name) {
-  Result r;
-  Bytes b = ReadFile(DriveC / (name + ".RES"));
-  if (b.size() < 16 || b[0] != 'K') return r;
-  r.present = true;
-  r.status = b[1];
-  r.exitType = b[2];
-  r.mode = b[3];
-  r.columns = b[4];
-  r.rows = b[5];
-  r.column = b[6];
-  r.row = b[7];
-  r.flags = b[8];
-  r.criticalAnswer = b[9];
-  r.keysLeft = uint16_t(b[10] | b[11] << 8);
-  r.childCs = uint16_t(b[12] | b[13] << 8);
-  r.outputWrites = uint16_t(b[14] | b[15] << 8);
-  for (int row = 0; row < r.rows; row++) {
-    std::string text;
-    for (int col = 0; col < r.columns; col++) {
-      size_t at = 16 + size_t(row * r.columns + col) * 2;
-      if (at + 1 >= b.size()) break;
-      text += char(b[at]);
-      r.attributes.push_back(b[at + 1]);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == 0)) text.pop_back();
-    r.screen.push_back(text);
-  }
-  Bytes out = ReadFile(DriveC / (name + ".OUT"));
-  r.output.assign(out.begin(), out.end());
-  return r;
-}
-
-std::string FindDosbox() {
-  const char* path = getenv("PATH");
-  std::stringstream dirs(path ? path : "");
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    fs::path p = fs::path(dir) / "dosbox";
-    if (access(p.c_str(), X_OK) == 0) return p.string();
-  }
-  return "";
 }
 
 void RunAllCases(const std::string& dosbox) {
@@ -280,44 +163,19 @@ void RunAllCases(const std::string& dosbox) {
       fs::copy_file(TAVIK_EXE_PATH, program);
     }
     std::string name = DosName(i);
-    WriteSetup(name, c);
+    WriteSetup(DriveC / (name + ".KEY"), {c.mode, c.fault, c.faultArg, c.faultName, c.colours, c.keys});
     batch.append("KEYRUN ").append(name).append(" ").append(c.program).append(c.tail);
     batch.append(" > ").append(name).append(".OUT\r\n");
   }
   batch += "exit\r\n";
   WriteText(driveD / "CASES.BAT", batch);
 
-  // clang-format off
-  std::string conf =
-      "[sdl]\noutput=surface\n[dosbox]\nmachine=svga_s3\nmemsize=4\n[cpu]\ncore=normal\ncycles=max\n"
-      "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n"
-      "mount c \"" + DriveC.string() + "\"\nmount d \"" + driveD.string() + "\"\nc:\nd:\\cases.bat\nexit\n";
-  // clang-format on
-  WriteText(Work / "dosbox.conf", conf);
-
-  // Bounded: a case that hangs shows as missing results, not as a hung test.
-  std::string command = "cd \"" + Work.string() + "\" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 \"" +
-                        dosbox + "\" -conf dosbox.conf -noconsole > dosbox.log 2>&1";
-  auto start = std::chrono::steady_clock::now();
-  int rc = system(command.c_str());
-  Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (rc != 0) {
-    // DOSBox logs each redirection: the last one names the case it was in.
-    Bytes log = ReadFile(Work / "dosbox.log");
-    std::string text(log.begin(), log.end());
-    size_t last = text.rfind("Redirect output to ");
-    std::string where;
-    if (last != std::string::npos) {
-      std::string file = text.substr(last + 19, text.find('\n', last) - last - 19);
-      for (size_t i = 0; i < Cases().size(); i++)
-        if (file == DosName(i) + ".OUT") where = ", in the case of " + Cases()[i].test;
-      if (where.empty()) where = ", in " + file;
-    }
-    int status = WIFEXITED(rc) ? WEXITSTATUS(rc) : rc;
-    RunProblem = (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) +
-                 where + " (see " + (Work / "dosbox.log").string() + ")";
-  }
-  for (size_t i = 0; i < Cases().size(); i++) Cases()[i].result = ReadResult(DosName(i));
+  RunProblem = RunDosbox(dosbox, Work, "svga_s3", Seconds, [](const std::string& file) {
+    for (size_t i = 0; i < Cases().size(); i++)
+      if (file == DosName(i) + ".OUT") return "the case of " + Cases()[i].test;
+    return file;
+  });
+  for (size_t i = 0; i < Cases().size(); i++) Cases()[i].result = ReadResult(DriveC, DosName(i));
 }
 
 // The result of a case, with the checks every case shares: it ran, its
@@ -332,30 +190,6 @@ const Result& Outcome(CaseRef c) {
   EXPECT_EQ(r.keysLeft, 0) << name << ": keys left unread";
   EXPECT_EQ(r.exitType, 0) << name << ": not a normal end";
   return r;
-}
-
-// The colours of a cell (row and column from 1), 0 where there is none.
-uint8_t Colours(const Result& r, int row, int column) {
-  ptrdiff_t at = ptrdiff_t(row - 1) * r.columns + (column - 1);
-  return at >= 0 && size_t(at) < r.attributes.size() ? r.attributes[size_t(at)] : 0;
-}
-
-std::string Row(const Result& r, int row) { return row <= int(r.screen.size()) ? r.screen[row - 1] : "?"; }
-
-// Rows 1 to n as one text, "\n" after each; trailing blanks are not seen.
-std::string Rows(const Result& r, int n) {
-  std::string s;
-  for (int i = 1; i <= n; i++) s += Row(r, i) + "\n";
-  return s;
-}
-
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string s;
-  for (std::string l : lines) {
-    while (!l.empty() && l.back() == ' ') l.pop_back();
-    s += l + "\n";
-  }
-  return s;
 }
 
 Bytes CFile(const std::string& name) { return ReadFile(DriveC / name); }
