@@ -8,8 +8,4 @@ void ConfigureKeys();
 void DisplayKeys();
 void InitializeFile();
 
-// Writes a slot's command from position start up to the next double quote,
-// and after position 78 at the latest.
-void WriteSlotCommand(uint8_t keyNumber, uint8_t start);
-
 #endif

@@ -29,11 +29,10 @@ bool ConfirmWarning() {
   return true;
 }
 
-// The command a slot carries, shown where its opening quote stands at
-// position 7 or 8, as the editor stores it.
+// The command a slot carries, where the editor stores it.
 void ShowCurrentCommand(uint8_t k) {
-  if (SlotChar(k, 7) == '"') WriteSlotCommand(k, 8);
-  else if (SlotChar(k, 8) == '"') WriteSlotCommand(k, 9);
+  uint8_t start = CommandStart(k);
+  if (start != 0) WriteSlotCommand(k, start);
 }
 
 void EditKey(uint8_t k) {
@@ -46,7 +45,7 @@ void EditKey(uint8_t k) {
   WriteLine("Enter the command you wish to perform ");
   WriteLine("- to Delete    ESC to leave unchanged ");
   WriteLineEnd();
-  LineText command = ReadLine(WorkText, 66);
+  LineText command = ReadLine(WorkText, CommandRoom, CodedQuoteLength);
   if (Equals(command, "-")) {
     TableChanged = true;
     DeleteDefinition(k);

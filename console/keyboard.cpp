@@ -26,28 +26,30 @@ void EraseLeft() {
 
 }  // namespace
 
-LineText ReadLine(LineText& work, int16_t maximum) {
-  int16_t position = 1;
-  while (position <= maximum) {
+LineText ReadLine(LineText& work, int16_t maximum, int16_t quoteRoom) {
+  uint16_t length = 0;
+  int16_t room = maximum;
+  while (room > 0) {
     uint8_t code = ReadKeyCode();
+    int16_t need = code == '"' ? quoteRoom : int16_t(1);
     if (code == 8) {
-      if (position > 1) {
+      if (length > 0) {
         EraseLeft();
-        position--;
+        length--;
+        room = int16_t(room + (work.Chars[length] == '"' ? quoteRoom : 1));
       }
     } else if (code == 13) {
-      work.Length = uint16_t(position - 1);
-      return work;
+      break;
     } else if (code == 27) {
       Assign(work, "\x1b");
       return work;
-    } else if (code >= 32 && code <= 126) {  // 127 up: not told from extended keys
+    } else if (code >= 32 && code <= 126 && need <= room) {  // 127 up: not told from extended keys
       char c = char(code);
       WriteText(&c, 1);
-      work.Chars[position - 1] = c;
-      position++;
+      work.Chars[length++] = c;
+      room = int16_t(room - need);
     }
   }
-  work.Length = uint16_t(position - 1);
+  work.Length = length;
   return work;
 }

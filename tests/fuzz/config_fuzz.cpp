@@ -83,14 +83,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int k = int(size % 40) + 1;
   std::vector<int> edit;
   PressKey(edit, k);
-  for (char c : std::string("echo $ok")) edit.push_back(c);
+  for (char c : std::string("echo \"$ok\"")) edit.push_back(c);
   edit.push_back(13);
   edit.push_back('X');
   edit.push_back('y');
   edit.push_back('n');
   Check(RunWith(file, " -c", edit) == expected);
   if (readable) {
-    fixtures::Put(record, k, fixtures::CommandText(k, "echo $ok"));
+    fixtures::Put(record, k, fixtures::CommandText(k, fixtures::Coded("echo \"$ok\"")));
     Check(sim::FileBytes(FileName) == record);
   } else {
     Check(sim::FileBytes(FileName) == file);

@@ -28,13 +28,21 @@ std::string SlotText(const fixtures::Record& r, int k) {
   return std::string(reinterpret_cast<const char*>(&r[at + 1]), r[at]);
 }
 
+// A definition the editor can store: typed characters in at most 66
+// positions, each double quote coded as ";34;" between two strings.
 bool IsStoredCommand(const std::string& t, int k) {
   std::string head = "[0;" + std::to_string(fixtures::ScanOf(k)) + ";\"";
   std::string tail = "\";13p";
   if (t.size() < head.size() + tail.size() || t.size() > head.size() + 66 + tail.size()) return false;
   if (t.compare(0, head.size(), head) != 0 || t.compare(t.size() - tail.size(), tail.size(), tail) != 0) return false;
-  for (size_t i = head.size(); i < t.size() - tail.size(); i++)
-    if (t[i] < 32 || t[i] > 125) return false;
+  for (size_t i = head.size(); i < t.size() - tail.size(); i++) {
+    if (t[i] == '"') {
+      if (t.compare(i, 6, fixtures::Coded("\"")) != 0) return false;
+      i += 5;
+    } else if (t[i] < 32 || t[i] > 126) {
+      return false;
+    }
+  }
   return true;
 }
 

@@ -1,8 +1,9 @@
 // Fuzz target: ReadKeyCode and ReadLine over any key sequence, checked
 // against a plain model of the line editor.  Input: one byte for the
-// maximum (1 to 80), one for the screen (width 40 or 80, start column),
-// then the bytes the keyboard gives (NUL then a scan code for an extended
-// key).  Once the bytes run out, the keyboard gives Enter.
+// maximum (1 to 80) and the room of a quote (1, 6, 2 or 80), one for the
+// screen (width 40 or 80, start column), then the bytes the keyboard gives
+// (NUL then a scan code for an extended key).  Once the bytes run out, the
+// keyboard gives Enter.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -23,9 +24,12 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+int RoomOf(char c, int quoteRoom) { return c == '"' ? quoteRoom : 1; }
+
 // What the editor should return, by its rules.
-std::string Model(int maximum) {
+std::string Model(int maximum, int quoteRoom) {
   std::string line;
+  int room = maximum;
   size_t i = 0;
   for (;;) {
     uint8_t code = 13;
@@ -34,14 +38,18 @@ std::string Model(int maximum) {
       if (code == 0) code = i < KeyCount ? uint8_t(Keys[i++] + 128) : 0;
     }
     if (code == 8) {
-      if (!line.empty()) line.pop_back();
+      if (!line.empty()) {
+        room += RoomOf(line.back(), quoteRoom);
+        line.pop_back();
+      }
     } else if (code == 13) {
       return line;
     } else if (code == 27) {
       return "\x1b";
-    } else if (code >= 32 && code <= 126) {
+    } else if (code >= 32 && code <= 126 && RoomOf(char(code), quoteRoom) <= room) {
       line += char(code);
-      if (int(line.size()) >= maximum) return line;
+      room -= RoomOf(char(code), quoteRoom);
+      if (room == 0) return line;
     }
   }
 }
@@ -73,7 +81,9 @@ void WriteText(const char* text, uint16_t length) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
+  static const int QuoteRooms[4] = {1, 6, 2, 80};
   int maximum = data[0] % 80 + 1;
+  int quoteRoom = QuoteRooms[data[0] / 80];
   Width = data[1] & 1 ? 40 : 80;
   Column = (data[1] >> 1) % Width + 1;
   Row = 1;
@@ -82,10 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NextKey = 0;
   Reads = 0;
 
-  std::string expected = Model(maximum);
+  std::string expected = Model(maximum, quoteRoom);
   std::unique_ptr<LineText> work(new LineText);
   work->Length = 0;
-  LineText line = ReadLine(*work, int16_t(maximum));
+  LineText line = ReadLine(*work, int16_t(maximum), int16_t(quoteRoom));
   Check(line.Length <= uint16_t(maximum));
   Check(std::string(line.Chars, line.Length) == expected);
   Check(work->Length == line.Length);

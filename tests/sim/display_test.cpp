@@ -71,6 +71,26 @@ TEST(Display, ShownUpToAQuoteAndWithinTheSlot) {
   // clang-format on
 }
 
+// A quote the editor stored as its code is listed as the quote, the whole
+// command with it; a leading one is neither an empty command nor the ";"
+// of a default.  A raw quote from an older file still ends the command.
+TEST(Display, CodedQuotesAreListedWhole) {
+  using fixtures::Coded;
+  Record r = fixtures::RecordWith({{2, Coded("echo a\"b")},
+                                   {3, Coded("\"x")},
+                                   {11, Coded("\"")},
+                                   {12, "\"raw"},
+                                   {27, Coded("\"y\"")},
+                                   {40, Coded("a\"\"b")}});
+  EXPECT_EQ(Display(r),
+            "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n\n"
+            " F2 = echo a\"b\n"
+            " F3 = \"x\n"
+            "SF1 = \"\n"
+            "CF7 = \"y\"\n"
+            "AF10 = a\"\"b\n");
+}
+
 TEST(Display, MissingFile) {
   sim::Reset();
   EXPECT_EQ(sim::Run(" -d keys"), 0);

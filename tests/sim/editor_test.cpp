@@ -203,7 +203,7 @@ TEST(Editor, WarningAnsweredYesShowsTheShorterPrompt) {
 }
 
 // The current command, shown where the opening quote stands at position 7
-// or 8, up to the next quote and never past position 78.
+// or 8, up to the closing quote and never past position 78.
 TEST(Editor, ShowsTheCurrentCommand) {
   struct Case {
     const char* what;
@@ -219,7 +219,9 @@ TEST(Editor, ShowsTheCurrentCommand) {
       {"first three-digit key, quote at 8", 27, fixtures::CommandText(27, "ver"), "ver"},
       {"Alt F1", 31, fixtures::CommandText(31, "cls"), "cls"},
       {"empty command", 2, fixtures::CommandText(2, ""), ""},
-      {"a quote in the command", 2, fixtures::CommandText(2, "echo\"hi\" x"), "echo"},
+      {"a raw quote from an older file", 2, fixtures::CommandText(2, "echo\"hi\" x"), "echo"},
+      {"coded quotes, shown whole", 2, fixtures::CommandText(2, fixtures::Coded("echo \"hi\" x")), "echo \"hi\" x"},
+      {"a leading coded quote", 40, fixtures::CommandText(40, fixtures::Coded("\"")), "\""},
       {"no closing quote: up to position 78", 2, "[0;60;\"" + std::string(72, 'a'), std::string(71, 'a')},
       {"no closing quote, three digits", 40, "[0;113;\"" + std::string(71, 'b'), std::string(70, 'b')},
   };
@@ -248,7 +250,7 @@ TEST(Editor, TypedTextDecidesTheSlot) {
   Record shorterOverLong = withLong;
   fixtures::Put(shorterOverLong, 2, fixtures::CommandText(2, "ls"));
   Record quoted = fixtures::DefaultRecord();
-  fixtures::Put(quoted, 2, fixtures::CommandText(2, "say \"hi\""));
+  fixtures::Put(quoted, 2, "[0;60;\"say \";34;\"hi\";34;\"\";13p");
   struct Case {
     const char* what;
     Record start;
@@ -262,7 +264,7 @@ TEST(Editor, TypedTextDecidesTheSlot) {
       {"blank, hyphen", fixtures::DefaultRecord(), 2, " -\r", fixtures::RecordWith({{2, " -"}})},
       {"two hyphens", fixtures::DefaultRecord(), 2, "--\r", fixtures::RecordWith({{2, "--"}})},
       {"hyphen, blank", fixtures::DefaultRecord(), 2, "- \r", fixtures::RecordWith({{2, "- "}})},
-      {"a quote is stored whole", fixtures::DefaultRecord(), 2, "say \"hi\"\r", quoted},
+      {"a quote is stored as its code", fixtures::DefaultRecord(), 2, "say \"hi\"\r", quoted},
       {"a tilde of a short name", fixtures::DefaultRecord(), 2, "cd \\PROGRA~1\r",
        fixtures::RecordWith({{2, "cd \\PROGRA~1"}})},
       {"X while typing is part of the command", fixtures::DefaultRecord(), 2, "X\r", fixtures::RecordWith({{2, "X"}})},
@@ -304,6 +306,33 @@ TEST(Editor, SixtySixCharactersEndTheInputWithoutEnter) {
     EXPECT_EQ(saved, fixtures::RecordWith({{c.first, command}}));
     EXPECT_EQ(saved[size_t(c.first - 1) * 80], c.second);
     EXPECT_EQ(saved[size_t(c.first - 1) * 80 + c.second], uint8_t('p'));
+  }
+}
+
+// A quote takes six of the command's 66 positions, so that the definition
+// still fits its slot uncut: the quote that fills the room ends the input,
+// one that no longer fits is not taken, and Backspace gives its room back.
+TEST(Editor, QuotesTakeTheRoomOfTheirCode) {
+  struct Case {
+    const char* what;
+    int key;
+    std::string typed;
+    std::string command;
+  };
+  const std::string a60(60, 'a'), a61(61, 'a');
+  const Case cases[] = {
+      {"60 characters and a quote", 40, a60 + "\"", a60 + "\""},
+      {"eleven quotes", 27, std::string(11, '"'), std::string(11, '"')},
+      {"a quote that no longer fits", 2, a61 + "\"bcdef", a61 + "bcdef"},
+      {"Backspace over a quote", 2, "\"\b" + a60 + "bcdefg", a60 + "bcdefg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "Xyn")), 0);
+    EXPECT_EQ(sim::FileBytes(File), fixtures::RecordWith({{c.key, fixtures::Coded(c.command)}}));
+    EXPECT_LE(sim::FileBytes(File)[size_t(c.key - 1) * 80], 79);
+    RunEditor(fixtures::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "\r") + K(KeyOf(c.key)));
+    EXPECT_EQ(fixtures::Rows(3, 3), c.command + "\n") << "shown whole when the key comes again";
   }
 }
 

@@ -21,6 +21,16 @@ inline std::string DefaultText(int key) {
   return "[0;" + s + ";0;" + s + ";p";
 }
 
+// A command as the editor stores it: each double quote written as its code
+// between two strings.
+inline std::string Coded(const std::string& command) {
+  std::string s;
+  for (char c : command) s += c == '"' ? std::string("\";34;\"") : std::string(1, c);
+  return s;
+}
+
+// A command definition with the command as it stands in the slot: pass
+// Coded(command) for what the editor stores.
 inline std::string CommandText(int key, const std::string& command) {
   return "[0;" + std::to_string(ScanOf(key)) + ";\"" + command + "\";13p";
 }

@@ -18,6 +18,7 @@ std::vector<int> Codes;
 LineText Work;
 LineText Line;
 int16_t Maximum = 66;
+int16_t QuoteRoom = 1;
 
 // Every code the script gives, until it runs out.
 void ReadAllCodes() {
@@ -26,7 +27,7 @@ void ReadAllCodes() {
 
 // One line, then whatever keys are left after it.
 void ReadLineThenRest() {
-  Line = ReadLine(Work, Maximum);
+  Line = ReadLine(Work, Maximum, QuoteRoom);
   ReadAllCodes();
 }
 
@@ -190,6 +191,39 @@ TEST(ReadLine, TheMaximumthCharacterEndsTheInputAtOnce) {
     EXPECT_EQ(Codes, c.rest);
   }
   Maximum = 66;
+}
+
+// A double quote takes quoteRoom positions of the room: the quote that
+// fills it ends the input, one that no longer fits is passed over.
+TEST(ReadLine, AQuoteTakesItsRoom) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    std::string line;
+    std::vector<int> rest;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a quote that fills the room ends the input", Typed("abcd\"Z"), "abcd\"", {'Z'}},
+      {"a quote that no longer fits is not taken", Typed("abcde\"fghijZ"), "abcdefghij", {'Z'}},
+      {"Backspace over a quote gives its room back", Typed("\"\babcdefghijZ"), "abcdefghij", {'Z'}},
+      {"one quote and Enter", Typed("\"\r"), "\"", {}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Reset();
+    sim::pc.keys = c.keys;
+    Codes.clear();
+    Maximum = 10;
+    QuoteRoom = 6;
+    EXPECT_FALSE(sim::Call(ReadLineThenRest));
+    EXPECT_EQ(TextOf(Line), c.line);
+    EXPECT_EQ(sim::ScreenRow(1), c.line) << "only what is taken is echoed";
+    EXPECT_EQ(Codes, c.rest);
+  }
+  Maximum = 66;
+  QuoteRoom = 1;
 }
 
 // The echo has wrapped to the next row: Backspace in the first column
