@@ -350,6 +350,33 @@ DOS_CASE(DisplayListsTheKeysWithCommands, {.tail = " -d DISP.CFG", .files = {{"D
   EXPECT_EQ(r.status, 0);
 }
 
+// A quote typed into a command is stored as its code between two strings,
+// so the file and what the driver gets are a sequence it can parse.
+DOS_CASE(AQuoteIsStoredAsItsCode,
+         {.tail = " -c QUOTE.CFG", .keys = Keys({{F(4)}, Text("echo \"hi\""), {Enter, 'x', 'y', 'y'}})}) {
+  Bytes expected = DefaultTable();
+  StoreSlot(expected, 4, "[0;62;\"echo \";34;\"hi\";34;\"\";13p");
+  EXPECT_EQ(CFile("QUOTE.CFG"), expected);
+  EXPECT_EQ(r.output, Sequences(expected));
+  EXPECT_EQ(r.status, 0);
+}
+
+// Commands as they stand in the file: coded quotes, and a raw one.
+Bytes QuotesTable() {
+  Bytes t = WithCommand(DefaultTable(), 2, "echo a\";34;\"b");
+  t = WithCommand(t, 3, "\";34;\"x");
+  return WithCommand(t, 40, "say\"hi");
+}
+
+// The display lists such a command whole, a leading quote too; a raw quote
+// from an older file still ends the command.
+DOS_CASE(DisplayShowsCodedQuotesWhole, {.tail = " -d QUOTES.CFG", .files = {{"QUOTES.CFG", QuotesTable()}}}) {
+  EXPECT_EQ(Rows(r, 7),
+            Lines({"", "Configuration file = QUOTES.CFG", "", " F2 = echo a\"b", " F3 = \"x", "AF10 = say", ""}));
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
 DOS_CASE(InitializeWritesTheDefaultsToANewFile, {.tail = " -i INIT.CFG", .keys = Text("n")}) {
   EXPECT_EQ(Rows(r, 6), Lines({"", "", "Do you wish to configure the keys ? ", "", "INIT.CFG initialized.", ""}));
   EXPECT_EQ(CFile("INIT.CFG"), DefaultTable());
