@@ -8,9 +8,9 @@
 uint8_t ReadKeyCode();
 
 // Reads a line into work, within a room of maximum positions: a character
-// takes one, a double quote quoteRoom (at least one).  Enter ends it, Esc gives a text of
-// one ESC, and the character that fills the room ends it at once; a quote
-// that no longer fits is not taken.
+// takes one, a double quote quoteRoom (at least one).  Enter ends it, Esc
+// gives a text of one ESC, and the character that fills the room ends it
+// at once; a quote that no longer fits is not taken.
 typedef Text<80> LineText;
 LineText ReadLine(LineText& work, int16_t maximum, int16_t quoteRoom = 1);
 
