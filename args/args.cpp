@@ -1,12 +1,12 @@
 #include "args/args.h"
+#include "base/state.h"
 #include "platform/platform.h"
 
 namespace {
 
-const int16_t MaxArguments = 30;
-const int16_t NotParsed = -1;
+// Argument 0, the program's path, and as many as the memory holds.
+const int16_t MaxArguments = ArgumentTexts - 1;
 
-int16_t Count = NotParsed;
 char* Entries[MaxArguments + 1];  // each a length byte and 255 characters
 
 enum SplitState { Between, Unquoted, Quoted, AfterQuote };
@@ -38,9 +38,9 @@ void ParseProgramPath() {
 }
 
 void StoreArgument(ArgText& current) {
-  if (Count < MaxArguments) {
-    Count++;
-    StoreEntry(Count, current);
+  if (Run.argumentCount < MaxArguments) {
+    Run.argumentCount++;
+    StoreEntry(Run.argumentCount, current);
   }
   Clear(current);
 }
@@ -86,26 +86,24 @@ void SplitCommandTail() {
 }
 
 void ParseCommandLine() {
-  if (Count != NotParsed) return;
+  if (Run.argumentCount != ArgumentsNotParsed) return;
   ParseProgramPath();
-  Count = 0;
+  Run.argumentCount = 0;
   SplitCommandTail();
 }
 
 }  // namespace
 
-void ResetArguments() { Count = NotParsed; }
-
 int16_t ArgCount() {
   ParseCommandLine();
-  return Count;
+  return Run.argumentCount;
 }
 
 ArgText ArgStr(int16_t n) {
   ParseCommandLine();
   ArgText t;
   Clear(t);
-  if (n < 0 || n > Count) return t;
+  if (n < 0 || n > Run.argumentCount) return t;
   const char* block = Entries[n];
   Append(t, block + 1, uint8_t(block[0]));
   return t;

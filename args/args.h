@@ -10,6 +10,5 @@ typedef Text<255> ArgText;
 int16_t ArgCount();
 ArgText ArgStr(int16_t n);
 ArgText UpperCase(const ArgText& s);
-void ResetArguments();  // back to "not parsed yet", at program start
 
 #endif

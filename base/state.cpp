@@ -5,3 +5,15 @@ bool OptionRecognized;
 bool TableChanged;
 Text<255> ProgDir;
 Text<255> ProgName;
+Text<259> ConfigFileName;
+bool FileOpened;
+RunState Run = {ArgumentsNotParsed, false, false, 0};
+
+void ResetState() {
+  Verbose = true;
+  OptionRecognized = false;
+  TableChanged = false;
+  Clear(ConfigFileName);
+  FileOpened = false;
+  Run = RunState{ArgumentsNotParsed, false, false, 0};
+}

@@ -1,5 +1,28 @@
 #include "console/keyboard.h"
+#include "base/state.h"
 #include "platform/platform.h"
+
+namespace {
+
+// A key as the program reads it: an extended key gives NUL, then its scan
+// code at the next read.  A NUL without a scan code is a NUL alone.
+uint8_t ReadKey() {
+  if (Run.scanHeld) {
+    Run.scanHeld = false;
+    return Run.heldScan;
+  }
+  uint16_t key = ReadRawKey();
+  if (uint8_t(key) == 0 && key != 0) {
+    Run.scanHeld = true;
+    Run.heldScan = uint8_t(key >> 8);
+  }
+  return uint8_t(key);
+}
+
+// True while a key or a held scan code waits.
+bool KeyPending() { return Run.scanHeld || RawKeyWaiting(); }
+
+}  // namespace
 
 uint8_t ReadKeyCode() {
   uint8_t code = ReadKey();

@@ -5,23 +5,14 @@
 #include "keys/keytable.h"
 #include "platform/platform.h"
 
-Text<259> ConfigFileName;
-bool FileOpened;
-
 namespace {
 
-FileHandle ConfigFile;
-bool ConfigFileIsOpen;
-
-// Inlined so that a run-time error names the place of the failing call.
-inline __attribute__((always_inline)) void Check(uint16_t error) {
-  if (error != 0) RunError(uint8_t(error));
-}
+FileHandle ConfigFile;  // while Run.configFileIsOpen
 
 void CloseConfigFile() {
-  if (!ConfigFileIsOpen) return;
-  ConfigFileIsOpen = false;
-  Check(FileClose(ConfigFile));
+  if (!Run.configFileIsOpen) return;
+  Run.configFileIsOpen = false;
+  StopOnError(FileClose(ConfigFile));
 }
 
 // The default name beside the program, or the second argument with ".cfg"
@@ -46,24 +37,18 @@ bool FileIsEmpty() {
 
 void ReadRecord() {
   uint16_t done = 0;
-  Check(FileRead(ConfigFile, KeyTable, sizeof(KeyTable), &done));
+  StopOnError(FileRead(ConfigFile, KeyTable, sizeof(KeyTable), &done));
   if (done < sizeof(KeyTable)) RunError(100);
 }
 
 }  // namespace
-
-void ResetConfigFile() {
-  ConfigFileIsOpen = false;
-  FileOpened = false;
-  Clear(ConfigFileName);
-}
 
 void OpenConfigFile() {
   ResolveConfigFileName();
   CloseConfigFile();
   uint16_t openError = FileOpen(NulEnded(ConfigFileName), &ConfigFile);
   FileOpened = openError == 0;
-  ConfigFileIsOpen = FileOpened;
+  Run.configFileIsOpen = FileOpened;
   ArgText option = UpperCase(ArgStr(1));
   if (!FileOpened) {
     // Create and initialize go on only where no file is there: one that is
@@ -71,10 +56,10 @@ void OpenConfigFile() {
     // ready) would be emptied by the create, or replaced by initialize
     // without its question.  The stop is the error the create would meet.
     bool missing = openError == 2;
-    if (!missing && (Equals(option, "/C") || Equals(option, "/I"))) Check(openError);
+    if (!missing && (Equals(option, "/C") || Equals(option, "/I"))) StopOnError(openError);
     if (Equals(option, "/C")) {
-      Check(FileCreate(NulEnded(ConfigFileName), &ConfigFile));
-      ConfigFileIsOpen = true;
+      StopOnError(FileCreate(NulEnded(ConfigFileName), &ConfigFile));
+      Run.configFileIsOpen = true;
       return;
     }
     if (Equals(option, "/I")) return;
@@ -90,7 +75,7 @@ void OpenConfigFile() {
 void WriteConfigFile() {
   CloseConfigFile();
   FileHandle file;
-  Check(FileCreateBeside(NulEnded(ConfigFileName), &file));
+  StopOnError(FileCreateBeside(NulEnded(ConfigFileName), &file));
   uint16_t done = 0;
   uint16_t error = FileWrite(file, KeyTable, sizeof(KeyTable), &done);
   if (error == 0 && done < sizeof(KeyTable)) error = 101;
@@ -98,6 +83,6 @@ void WriteConfigFile() {
     FileClose(file);
     RunError(uint8_t(error));
   }
-  Check(FileClose(file));
-  Check(FileReplace(NulEnded(ConfigFileName)));
+  StopOnError(FileClose(file));
+  StopOnError(FileReplace(NulEnded(ConfigFileName)));
 }

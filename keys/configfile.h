@@ -2,14 +2,9 @@
 #ifndef TAVIK_CONFIGFILE_H
 #define TAVIK_CONFIGFILE_H
 
-#include "base/text.h"
-
-// The whole resolved name: a 255-character path and ".cfg" always fit.
-extern Text<259> ConfigFileName;
-extern bool FileOpened;
+#include "base/state.h"
 
 void OpenConfigFile();
 void WriteConfigFile();
-void ResetConfigFile();  // closed and unnamed, at program start
 
 #endif

@@ -21,11 +21,18 @@ uint8_t CursorRow();                           // from 1
 void MoveCursor(uint8_t column, uint8_t row);  // off the screen: ignored
 void SetSnowAvoidance(bool on);                // wait for the retrace on writes
 
-// The keyboard.  ReadKey waits; an extended key gives NUL, then its scan
-// code at the next read.  KeyPending is true while a key or a held scan
-// code waits.  A break pressed meanwhile ends the program here (status 255).
-uint8_t ReadKey();
-bool KeyPending();
+// The keyboard, as the BIOS gives it.  ReadRawKey waits for a key and
+// answers its scan code in the high byte and its character in the low one;
+// an extended key has the character 0.  RawKeyWaiting is true while a key
+// waits.  A break pressed meanwhile is handed to EndOnBreak.
+uint16_t ReadRawKey();
+bool RawKeyWaiting();
+
+// What a break does, once for every backend: "^C" and a line end on the
+// screen, then the end of the program with BreakStatus.  A backend calls
+// it at the next key read or screen write after the break.
+const uint8_t BreakStatus = 255;
+[[noreturn]] void EndOnBreak();
 
 // DOS standard output, where the console driver reads its sequences.
 // Answers how many bytes it took: fewer than length when a file it is
@@ -42,7 +49,9 @@ uint8_t CommandTailByte(uint8_t index);
 uint16_t EnvironmentSize();
 uint8_t EnvironmentByte(uint16_t index);
 
-// Memory for one 256-byte argument text; a null pointer when none is left.
+// Memory for one 256-byte argument text; a null pointer once all
+// ArgumentTexts are given (the program's path and 30 arguments).
+const int ArgumentTexts = 31;
 char* AllocateArgumentText();
 
 // Files, by DOS handle.  Every call answers a DOS error code, 0 for success.
@@ -64,10 +73,17 @@ uint16_t FileClose(FileHandle handle);
 // Ends the program with the exit status; open files are closed.
 [[noreturn]] void ProgramEnd(uint8_t status);
 
-// The run-time error stop: "Runtime error NNN at SSSS:OOOO." and CR LF on
-// standard output, with the location of the failing call, then the end of
-// the program with the error number as exit status.
+// The location of a code address as the run-time error report names it:
+// the segment in the high word, the offset in the low one.
+uint32_t CodeLocation(const void* address);
+
+// The run-time error stop, once for every backend: "Runtime error NNN at
+// SSSS:OOOO." and CR LF on standard output, then the end of the program
+// with the error number as exit status.  The location is where RunError,
+// or the StopOnError that found the error, was called: right after the
+// failing call, so that each failing call has a place of its own.
 [[noreturn]] void RunError(uint8_t code);
+void StopOnError(uint16_t error);  // the stop for an error code other than 0
 
 // The program itself, called by the backend's entry; it begins with
 // PlatformStart and ends through ProgramEnd.

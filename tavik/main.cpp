@@ -64,11 +64,7 @@ void DispatchOption(const Text<255>& option) {
 
 void TavikMain() {
   PlatformStart();
-  Verbose = true;
-  OptionRecognized = false;
-  TableChanged = false;
-  ResetArguments();
-  ResetConfigFile();
+  ResetState();
   uint8_t ansiAnswer = AnsiInstallCheck();
   uint8_t mode = VideoMode();
   if (ansiAnswer == 0xFF) {

@@ -50,7 +50,12 @@ struct Regs {
 };
 
 // Each loads the registers from r, runs the interrupt, stores them back
-// and answers the carry flag (start.S).
+// and answers the carry flag (start.S).  A few calls are inline assembly
+// instead, where the stub cannot serve: it carries no segment register,
+// so getting a vector (ES:BX out) and putting an old one back (DS:DX in)
+// are written out; and INT 16h answers "key waiting" in the zero flag, not
+// the carry, while its key read needs AX alone, which a Regs block would
+// only make larger.
 extern "C" {
 __attribute__((regparm(3))) bool Bios10Call(Regs* r);
 __attribute__((regparm(3))) bool Dos21Call(Regs* r);
@@ -159,7 +164,7 @@ void LoadCursor() {
 }
 
 void PlaceCursor() {
-  Regs r = Call(0x0200, uint16_t(Page << 8), 0, uint16_t(Row << 8 | Column));
+  Regs r = Call(0x0200, uint16_t(Page << 8), 0, uint16_t(Row * 256 + Column));
   Bios10(r);
 }
 
@@ -227,30 +232,13 @@ void StartScreen() {
 
 // ---- The keyboard.
 
-bool ScanHeld;
-uint8_t HeldScan;
-
-uint16_t BiosReadKey() {
-  uint16_t key = 0;
-  asm volatile("push %%bp\n\tint $0x16\n\tpop %%bp" : "+a"(key) : : "memory");
-  return key;
-}
-
-bool BiosKeyWaiting() {
-  uint16_t ax = 0x0100;
-  bool none;
-  asm volatile("push %%bp\n\tint $0x16\n\tpop %%bp" : "=@ccz"(none), "+a"(ax) : : "memory");
-  return !none;
-}
-
-// A break pressed since the last look: "^C", a line end, status 255.  The
-// "^C" goes out through WriteText, which looks again: the flag is cleared
-// first, so that look returns at once.
-void ActOnBreak() {  // NOLINT(misc-no-recursion): one level deep, as said above
+// A break pressed since the last look goes to EndOnBreak.  Its "^C" goes
+// out through WriteText, which looks again: the flag is cleared first, so
+// that look returns at once.
+void ActOnBreak() {
   if (!BreakPressed) return;
   BreakPressed = 0;
-  WriteText("^C\r\n", 4);
-  ProgramEnd(255);
+  EndOnBreak();
 }
 
 // ---- The command line.
@@ -258,7 +246,7 @@ void ActOnBreak() {  // NOLINT(misc-no-recursion): one level deep, as said above
 uint16_t Psp;
 uint16_t EnvironmentSegment;
 
-char ArgumentPool[31][256];
+char ArgumentPool[ArgumentTexts][256];
 uint8_t ArgumentsGiven;
 
 // ---- Files.
@@ -313,7 +301,7 @@ void PlatformStart() {
   StartScreen();
 }
 
-void WriteText(const char* text, uint16_t length) {  // NOLINT(misc-no-recursion): see ActOnBreak
+void WriteText(const char* text, uint16_t length) {
   ActOnBreak();
   LoadCursor();
   for (uint16_t i = 0; i < length; i++) {
@@ -363,22 +351,20 @@ void MoveCursor(uint8_t column, uint8_t row) {
 
 void SetSnowAvoidance(bool on) { Snow = on; }
 
-uint8_t ReadKey() {
+uint16_t ReadRawKey() {
   ActOnBreak();
-  if (ScanHeld) {
-    ScanHeld = false;
-    return HeldScan;
-  }
-  uint16_t key = BiosReadKey();
+  uint16_t key = 0;
+  asm volatile("push %%bp\n\tint $0x16\n\tpop %%bp" : "+a"(key) : : "memory");
   ActOnBreak();
-  if (uint8_t(key) == 0) {
-    ScanHeld = true;
-    HeldScan = uint8_t(key >> 8);
-  }
-  return uint8_t(key);
+  return key;
 }
 
-bool KeyPending() { return ScanHeld || BiosKeyWaiting(); }
+bool RawKeyWaiting() {
+  uint16_t ax = 0x0100;
+  bool none;
+  asm volatile("push %%bp\n\tint $0x16\n\tpop %%bp" : "=@ccz"(none), "+a"(ax) : : "memory");
+  return !none;
+}
 
 // A break during the output reaches the program through INT 23h.  A
 // redirected output on a full disk takes fewer bytes than asked.
@@ -526,33 +512,12 @@ void ProgramEnd(uint8_t status) {
   for (;;) {}
 }
 
-namespace {
-char* PutHex(char* p, uint16_t value) {
-  for (int shift = 12; shift >= 0; shift -= 4) *p++ = "0123456789ABCDEF"[(value >> shift) & 15];
-  return p;
-}
-}  // namespace
-
-// "Runtime error NNN at SSSS:OOOO.": the segment and the return address of
-// the call that failed.
-__attribute__((noinline)) void RunError(uint8_t code) {
-  uint16_t where = uint16_t(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
-  char report[40];
-  memcpy(report, "Runtime error ", 14);
-  char* p = report + 14;
-  *p++ = char('0' + code / 100);
-  *p++ = char('0' + code / 10 % 10);
-  *p++ = char('0' + code % 10);
-  memcpy(p, " at ", 4);
-  p = PutHex(p + 4, CodeSegment());
-  *p++ = ':';
-  p = PutHex(p, where);
-  memcpy(p, ".\r\n", 3);
-  WriteStandardOutput(report, uint16_t(p + 3 - report));
-  ProgramEnd(code);
+// The program's segment and the offset within it.
+uint32_t CodeLocation(const void* address) {
+  return uint32_t(CodeSegment()) << 16 | uint16_t(reinterpret_cast<uintptr_t>(address));
 }
 
-extern "C" [[noreturn]] void DosControlCEnd() { ProgramEnd(255); }
+extern "C" [[noreturn]] void DosControlCEnd() { ProgramEnd(BreakStatus); }
 
 extern "C" [[noreturn]] void DosMain() {
   TavikMain();

@@ -87,7 +87,7 @@ uint16_t EnvironmentSize() { return uint16_t(C.environmentLength); }
 uint8_t EnvironmentByte(uint16_t index) { return uint8_t(C.environment[index]); }
 
 char* AllocateArgumentText() {
-  static char pool[31][256];
+  static char pool[ArgumentTexts][256];
   static int used;
-  return used < 31 ? pool[used++] : nullptr;
+  return used < ArgumentTexts ? pool[used++] : nullptr;
 }

@@ -1,7 +1,6 @@
 // The host program's entry and exit: the process set up for the core, the
 // PC's fixed answers, and the end of the program on every way out.
 #include <signal.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
@@ -25,14 +24,9 @@ void ProgramEnd(uint8_t status) {
   _exit(status);
 }
 
-void RunError(uint8_t code) {
-  uintptr_t where =
-      reinterpret_cast<uintptr_t>(__builtin_return_address(0)) - reinterpret_cast<uintptr_t>(&__executable_start);
-  char report[40];
-  int n = snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", unsigned(code),
-                   unsigned(where >> 16) & 0xFFFF, unsigned(where) & 0xFFFF);
-  WriteStandardOutput(report, uint16_t(n));
-  ProgramEnd(code);
+// The offset from the start of the program's image, in two words.
+uint32_t CodeLocation(const void* address) {
+  return uint32_t(reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(&__executable_start));
 }
 
 int main(int argc, char** argv) {

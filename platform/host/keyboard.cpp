@@ -1,6 +1,6 @@
 // The host terminal's keyboard: raw mode while keys are read, what the
-// terminal sends turned into the PC's keys (an extended key as NUL, then
-// its scan code), Ctrl-C as the break, and the terminal given back on
+// terminal sends turned into the PC's keys (scan code and character, as
+// the BIOS gives them), Ctrl-C as the break, and the terminal given back on
 // every way out, the signals that end the program included.
 #include <errno.h>
 #include <poll.h>
@@ -30,7 +30,6 @@ struct HostKeyboard {
   uint8_t input[64] = {};  // bytes read and not yet decoded
   size_t inputUsed = 0;
   bool inputEnded = false;
-  int heldScan = -1;  // an extended key's scan code, read next
 };
 
 HostKeyboard K;
@@ -124,7 +123,7 @@ void Consume(size_t n) {
 // The next key as the decoder gives it, waiting for it; at the end of the
 // input the program ends as a break would, so that nothing waits for ever.
 DecodedKey NextKey() {
-  if (K.inputUsed == 0 && !ReadMore(-1)) ProgramEnd(255);
+  if (K.inputUsed == 0 && !ReadMore(-1)) ProgramEnd(BreakStatus);
   DecodedKey k = DecodeKey(K.input, K.inputUsed, K.terminal, K.inputEnded);
   while (k.length == 0) {
     bool more = ReadMore(EscapeWaitMs);
@@ -132,12 +131,6 @@ DecodedKey NextKey() {
   }
   Consume(k.length);
   return k;
-}
-
-// The terminal's interrupt key is the break of the PC's Ctrl-Break.
-[[noreturn]] void Break() {
-  WriteText("^C\r\n", 4);
-  ProgramEnd(255);
 }
 
 }  // namespace
@@ -150,28 +143,21 @@ void HostKeyboardStart(int terminalFd) {
 
 void HostKeyboardStop() { GiveTerminalBack(); }
 
-uint8_t ReadKey() {
-  if (K.heldScan >= 0) {
-    HostFlushScreen();
-    uint8_t scan = uint8_t(K.heldScan);
-    K.heldScan = -1;
-    return scan;
-  }
+// The next key as the BIOS would give it; the terminal's interrupt key is
+// the break of the PC's Ctrl-Break.
+uint16_t ReadRawKey() {
   EnterRawMode();  // before the prompt shows, so that no key typed after it is echoed
   HostFlushScreen();
   for (;;) {
     DecodedKey k = NextKey();
-    if (k.code == 3) Break();
+    if (k.code == 3) EndOnBreak();
     if (k.code != 0) return k.code;
-    if (k.scan != 0) {
-      K.heldScan = k.scan;
-      return 0;
-    }
+    if (k.scan != 0) return uint16_t(k.scan << 8);
   }
 }
 
-bool KeyPending() {
-  if (K.heldScan >= 0 || K.inputUsed > 0) return true;
+bool RawKeyWaiting() {
+  if (K.inputUsed > 0) return true;
   if (K.inputEnded) return false;
   struct pollfd p = {K.fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;

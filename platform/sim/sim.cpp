@@ -4,7 +4,6 @@
 #include "platform/sim/sim.h"
 
 #include <setjmp.h>
-#include <stdio.h>
 
 #include "platform/platform.h"
 
@@ -16,7 +15,6 @@ namespace {
 
 jmp_buf programEnd;
 size_t nextKey;
-int heldScan = -1;
 std::map<Op, int> calls;
 int outputCalls;  // writes to standard output, counted apart from the file calls
 std::vector<std::vector<char>> argumentTexts;
@@ -129,7 +127,6 @@ namespace {
 
 void StartRun() {
   nextKey = 0;
-  heldScan = -1;
   calls.clear();
   outputCalls = 0;
   handles.clear();
@@ -217,29 +214,18 @@ void MoveCursor(uint8_t column, uint8_t row) {
 void SetSnowAvoidance(bool on) { pc.snowAvoidance = on; }
 
 // A break in the script acts as Ctrl-Break does at a key read.
-uint8_t ReadKey() {
-  if (sim::heldScan >= 0) {
-    uint8_t scan = uint8_t(sim::heldScan);
-    sim::heldScan = -1;
-    return scan;
-  }
+uint16_t ReadRawKey() {
   if (sim::nextKey >= pc.keys.size()) {
     pc.keysRanOut = true;
     sim::EndRun(-1);
   }
   int key = pc.keys[sim::nextKey++];
-  if (key == sim::BreakKey) {
-    WriteText("^C\r\n", 4);
-    sim::EndRun(255);
-  }
-  if (key & 0x200) {
-    sim::heldScan = key & 0xFF;
-    return 0;
-  }
+  if (key == sim::BreakKey) EndOnBreak();
+  if (key & 0x200) return uint16_t((key & 0xFF) << 8);
   return uint8_t(key);
 }
 
-bool KeyPending() { return sim::heldScan >= 0 || sim::nextKey < pc.keys.size(); }
+bool RawKeyWaiting() { return sim::nextKey < pc.keys.size(); }
 
 // An output fault takes half the bytes (a full disk) or none.
 uint16_t WriteStandardOutput(const char* text, uint16_t length) {
@@ -375,11 +361,4 @@ uint16_t FileClose(FileHandle handle) {
 
 void ProgramEnd(uint8_t status) { sim::EndRun(status); }
 
-void RunError(uint8_t code) {
-  uintptr_t where = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
-  char report[40];
-  snprintf(report, sizeof report, "Runtime error %03u at %04X:%04X.\r\n", code, unsigned(where >> 16) & 0xFFFF,
-           unsigned(where) & 0xFFFF);
-  pc.standardOutput += report;
-  sim::EndRun(code);
-}
+uint32_t CodeLocation(const void* address) { return uint32_t(reinterpret_cast<uintptr_t>(address)); }

@@ -199,17 +199,23 @@ const std::string HelpHint = "       { tavik -? for HELP }";
 const std::string KeyPrompt = "Enter a Function Key to setup or \"X\" to quit : ";
 
 // ---- The run-time error report: its text, and that its location is the
-// return address of a real call of RunError in the image.
+// return address of a real call of RunError or StopOnError in the image.
 
-uint32_t RunErrorAddress() {
+uint32_t SymbolAddress(const char* symbol) {
   std::string command = std::string("\"") + TAVIK_NM + "\" \"" + TAVIK_DOS_ELF + "\"";
   FILE* p = popen(command.c_str(), "r");
   char line[512];
   uint32_t address = 0;
+  std::string wanted = std::string(" ") + symbol + "\n";
   while (p && fgets(line, sizeof line, p))
-    if (strstr(line, " _Z8RunErrorh")) address = uint32_t(strtoul(line, nullptr, 16));
+    if (strstr(line, wanted.c_str())) address = uint32_t(strtoul(line, nullptr, 16));
   if (p) pclose(p);
   return address;
+}
+
+// The report's offset: the place of the failing call.
+uint32_t ReportedOffset(const Result& r) {
+  return uint32_t(strtoul(r.output.substr(strlen("Runtime error NNN at SSSS:")).c_str(), nullptr, 16));
 }
 
 void ExpectRunErrorReport(const Result& r, int code) {
@@ -222,7 +228,7 @@ void ExpectRunErrorReport(const Result& r, int code) {
   char cs[8];
   snprintf(cs, sizeof cs, "%04X", r.childCs);
   EXPECT_EQ(where.substr(0, 5), std::string(cs) + ":") << "the segment is the program's CS";
-  uint32_t offset = uint32_t(strtoul(where.substr(5).c_str(), nullptr, 16));
+  uint32_t offset = ReportedOffset(r);
   Bytes image = ReadFile(TAVIK_DOS_BIN);
   ASSERT_GE(offset, 0x106u);
   ASSERT_LE(offset - 0x100, image.size());
@@ -230,7 +236,12 @@ void ExpectRunErrorReport(const Result& r, int code) {
   ASSERT_EQ(call[0], 0x66) << "no call before " << where;
   ASSERT_EQ(call[1], 0xE8) << "no call before " << where;
   int32_t displacement = int32_t(uint32_t(call[2] | call[3] << 8 | call[4] << 16 | uint32_t(call[5]) << 24));
-  EXPECT_EQ(offset + uint32_t(displacement), RunErrorAddress()) << "the call at " << where << " is not RunError's";
+  uint32_t target = offset + uint32_t(displacement);
+  uint32_t runError = SymbolAddress("_Z8RunErrorh"), stopOnError = SymbolAddress("_Z11StopOnErrort");
+  ASSERT_NE(runError, 0u);
+  ASSERT_NE(stopOnError, 0u);
+  EXPECT_TRUE(target == runError || target == stopOnError)
+      << "the call at " << where << " is neither RunError's nor StopOnError's";
   EXPECT_EQ(r.status, code);
 }
 
@@ -605,6 +616,18 @@ DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.
   EXPECT_NE(r.flags & 0x08, 0);
   ExpectRunErrorReport(r, 101);
   EXPECT_EQ(CFile("FULL.CFG"), Existing());
+}
+
+// Each failing call is reported at its own place, the same call at the same.
+TEST(DosProgram, RunTimeErrorsNameThePlaceOfTheFailingCall) {
+  uint32_t shortRead = ReportedOffset(Outcome(ShortFileStopsWithRunTimeError100AtTheFailingCallCase));
+  uint32_t openRefused = ReportedOffset(Outcome(AReadOnlyFileIsNotInitializedCase));
+  uint32_t writeFailed = ReportedOffset(Outcome(AFullDiskIsRunTimeError101AndLeavesTheOldFileWholeCase));
+  EXPECT_NE(shortRead, openRefused) << "the read of the record, the open";
+  EXPECT_NE(shortRead, writeFailed) << "the read of the record, its write";
+  EXPECT_NE(openRefused, writeFailed) << "the open, the write of the record";
+  EXPECT_EQ(ReportedOffset(Outcome(ACriticalErrorOnCreateIsRunTimeError152Case)), openRefused)
+      << "the same open, failed by a critical error";
 }
 
 DOS_CASE(CtrlCDuringOutputEndsWith255, {.tail = " -r", .fault = 4, .faultArg = 3}) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "args/args.h"
+#include "base/state.h"
 #include "platform/platform.h"
 
 namespace {
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Model m = Split();
   int needed = 1 + int(m.args.size());
   StopCode = 0;
-  ResetArguments();
+  ResetState();
   if (setjmp(Stopped) != 0) {
     // Out of argument memory: only where the model needs more blocks.
     Check(StopCode == 203 && Budget < 0 && data[-2] < needed);

@@ -47,9 +47,11 @@ function(tavik_fuzz_target name)
   set_tests_properties(fuzz_${name} PROPERTIES LABELS fuzz TIMEOUT 240)
 endfunction()
 
-tavik_fuzz_target(args SOURCES ${TAVIK_FUZZ_DIR}/args_fuzz.cpp ${CMAKE_SOURCE_DIR}/args/args.cpp RUNS 20000)
+tavik_fuzz_target(args SOURCES ${TAVIK_FUZZ_DIR}/args_fuzz.cpp ${CMAKE_SOURCE_DIR}/args/args.cpp
+  ${CMAKE_SOURCE_DIR}/base/state.cpp RUNS 20000)
 target_compile_options(tavik_fuzz_args PRIVATE ${TAVIK_CORE_FLAGS})
-tavik_fuzz_target(readline SOURCES ${TAVIK_FUZZ_DIR}/readline_fuzz.cpp ${CMAKE_SOURCE_DIR}/console/keyboard.cpp RUNS 20000)
+tavik_fuzz_target(readline SOURCES ${TAVIK_FUZZ_DIR}/readline_fuzz.cpp ${CMAKE_SOURCE_DIR}/console/keyboard.cpp
+  ${CMAKE_SOURCE_DIR}/base/state.cpp RUNS 20000)
 target_compile_options(tavik_fuzz_readline PRIVATE ${TAVIK_CORE_FLAGS})
 tavik_fuzz_target(config SOURCES ${TAVIK_FUZZ_DIR}/config_fuzz.cpp LIBS tavik_fuzz_sim tavik_fuzz_core RUNS 3000)
 tavik_fuzz_target(cmdline SOURCES ${TAVIK_FUZZ_DIR}/cmdline_fuzz.cpp LIBS tavik_fuzz_sim tavik_fuzz_core RUNS 10000)

@@ -2,14 +2,15 @@
 // against a plain model of the line editor.  Input: one byte for the
 // maximum (1 to 80) and the room of a quote (1, 6, 2 or 80), one for the
 // screen (width 40 or 80, start column), then the bytes the keyboard gives
-// (NUL then a scan code for an extended key).  Once the bytes run out, the
-// keyboard gives Enter.
+// (NUL then a scan code for an extended key, each byte a key read of its
+// own).  Once the bytes run out, the keyboard gives Enter.
 #include <stddef.h>
 #include <stdint.h>
 
 #include <memory>
 #include <string>
 
+#include "base/state.h"
 #include "console/keyboard.h"
 #include "platform/platform.h"
 
@@ -56,11 +57,11 @@ std::string Model(int maximum, int quoteRoom) {
 
 }  // namespace
 
-uint8_t ReadKey() {
+uint16_t ReadRawKey() {
   Check(++Reads <= KeyCount + 2);
   return NextKey < KeyCount ? Keys[NextKey++] : 13;
 }
-bool KeyPending() { return NextKey < KeyCount; }
+bool RawKeyWaiting() { return NextKey < KeyCount; }
 uint8_t CursorColumn() { return uint8_t(Column); }
 uint8_t CursorRow() { return uint8_t(Row); }
 void MoveCursor(uint8_t column, uint8_t row) {
@@ -91,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyCount = size - 2;
   NextKey = 0;
   Reads = 0;
+  ResetState();
 
   std::string expected = Model(maximum, quoteRoom);
   std::unique_ptr<LineText> work(new LineText);

@@ -7,7 +7,7 @@
 # - The core is built three times (the Linux program, the 16-bit check and
 #   TAVIK.EXE); its Linux command is kept, so that each file is read once.
 # - platform/dos/dos.cpp keeps its 16-bit command, less the g++-only
-#   option clang does not know; a build without TAVIK.EXE leaves it out.
+#   options clang does not know; a build without TAVIK.EXE leaves it out.
 # - A source that the build does not compile (the fuzz targets, under g++)
 #   gets the command of platform/sim/sim.cpp: the same include path and
 #   standard.
@@ -28,7 +28,7 @@ function(tavik_tidy_wanted file result)
     return()
   endif()
   string(SUBSTRING "${file}" ${n} -1 relative)
-  if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|commands|console|driver|keys|platform|tavik|tests)/")
+  if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|base|commands|console|driver|keys|platform|tavik|tests)/")
     return()
   endif()
   set(${result} ON PARENT_SCOPE)
@@ -69,6 +69,7 @@ foreach(i RANGE ${last})
   endif()
   if(file STREQUAL "${SOURCE}/platform/dos/dos.cpp")
     string(REPLACE "-mpreferred-stack-boundary=2" "" command "${command}")
+    string(REPLACE "-malign-data=abi" "" command "${command}")
     tavik_json_string("${command}" command)
     string(JSON entry SET "${entry}" command "${command}")
   elseif(command MATCHES " -m16 ")

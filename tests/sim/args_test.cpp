@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "args/args.h"
+#include "base/state.h"
 #include "fixtures.h"
 
 namespace {
@@ -11,7 +12,7 @@ std::string Str(const ArgText& t) { return std::string(t.Chars, t.Length); }
 // Runs the parse over a tail and an environment block, outside a program run.
 void Parse(const std::string& tail) {
   sim::SetCommandTail(tail);
-  ResetArguments();
+  ResetState();
   ArgCount();
 }
 
