@@ -8,6 +8,8 @@
 #define TAVIK_COMPILER "GNU C++ " __VERSION__
 #endif
 
+const char UsageLine[] = "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]";
+
 namespace {
 
 // The help screen, a row each; an empty row is a blank line.
@@ -15,7 +17,7 @@ const char* const HelpRows[] = {
     "",
     "This program allows the setting of all 40 DOS function keys.",
     "",
-    "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]",
+    UsageLine,
     "",
     "Where:    c - configure function keys",
     "          l - load function keys",

@@ -11,7 +11,6 @@
 
 namespace {
 
-const char* const UsageLine = "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]";
 const char* const HelpLine = "       { tavik -? for HELP }";
 
 bool IsQuietFlag(int16_t n) { return Equals(UpperCase(ArgStr(n)), "/Q"); }
