@@ -4,14 +4,13 @@ tavik_find_tool(TAVIK_TMUX tmux "the Linux program in a real terminal" tmux)
 if(NOT TAVIK_TMUX)
   return()
 endif()
-set(TAVIK_TMUX_CASES
-  configure f1_warning escape_and_alt terminal_types runtime_error
-  initialize initialize_configure
-  break_key_prompt break_warning break_command break_save break_set
-  break_initialize_sure break_initialize_configure
-  sigterm sighup sigint sigsegv sigtstp)
+# The cases are the script's functions case_NAME, found in it here.
+set(TAVIK_TMUX_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/tmux_test.sh)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVIK_TMUX_SCRIPT})
+file(STRINGS ${TAVIK_TMUX_SCRIPT} TAVIK_TMUX_CASES REGEX "^case_[a-z0-9_]+\\(\\)")
+list(TRANSFORM TAVIK_TMUX_CASES REPLACE "^case_([a-z0-9_]+)\\(\\).*" "\\1")
 foreach(case IN LISTS TAVIK_TMUX_CASES)
   add_test(NAME tmux.${case}
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/tmux_test.sh $<TARGET_FILE:tavik> ${case})
+    COMMAND bash ${TAVIK_TMUX_SCRIPT} $<TARGET_FILE:tavik> ${case})
   set_tests_properties(tmux.${case} PROPERTIES TIMEOUT 60)
 endforeach()
