@@ -18,6 +18,7 @@
 #include <map>
 
 #include "dosbox.h"
+#include "tests/common/records.h"
 
 namespace {
 
@@ -25,53 +26,12 @@ using namespace dosbox;
 
 // ---- The configuration file's record.
 
-int ScanCode(int key) { return key <= 10 ? key + 58 : key + 73; }
+using records::DefaultRecord;
+using records::RecordWith;
+using records::SequencesOf;
+using records::WithCommands;
 
-void StoreSlot(Bytes& table, int key, const std::string& text) {
-  uint8_t* slot = &table[(key - 1) * 80];
-  slot[0] = uint8_t(text.size());
-  for (size_t i = 0; i < text.size(); i++) slot[1 + i] = uint8_t(text[i]);
-}
-
-std::string DefaultText(int key) {
-  std::string scan = std::to_string(ScanCode(key));
-  return "[0;" + scan + ";0;" + scan + ";p";
-}
-
-Bytes DefaultTable() {
-  Bytes table(3200, 0);
-  for (int k = 1; k <= 40; k++) StoreSlot(table, k, DefaultText(k));
-  return table;
-}
-
-Bytes WithCommand(Bytes table, int key, const std::string& command) {
-  StoreSlot(table, key, "[0;" + std::to_string(ScanCode(key)) + ";\"" + command + "\";13p");
-  return table;
-}
-
-// What the program writes to standard output for a table.
-std::string Sequences(const Bytes& table) {
-  std::string out;
-  for (int k = 0; k < 40; k++) {
-    const uint8_t* slot = &table[k * 80];
-    if (slot[0] == 1 && slot[1] == 0) continue;
-    out += '\x1b';
-    out.append(reinterpret_cast<const char*>(slot + 1), slot[0]);
-  }
-  return out;
-}
-
-std::string SequenceCount(const Bytes& table, int count) {
-  std::string out;
-  for (int k = 0; k < 40 && k < count; k++) {
-    const uint8_t* slot = &table[k * 80];
-    out += '\x1b';
-    out.append(reinterpret_cast<const char*>(slot + 1), slot[0]);
-  }
-  return out;
-}
-
-Bytes Existing() { return WithCommand(DefaultTable(), 3, "ver"); }
+Bytes Existing() { return RecordWith({{3, "ver"}}); }
 
 // ---- The cases and their registry.
 
@@ -281,7 +241,7 @@ DOS_CASE(UnknownOptionShowsTheSlashForm, {.tail = " -x"}) {
 }
 
 DOS_CASE(ResetSendsFortyDefaultsOneWriteEach, {.tail = " -r"}) {
-  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(r.output, SequencesOf(DefaultRecord()));
   EXPECT_EQ(r.output.substr(0, 13), "\x1b[0;59;0;59;p");
   EXPECT_EQ(r.outputWrites, 40);
   EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys reset", ""}));
@@ -289,7 +249,7 @@ DOS_CASE(ResetSendsFortyDefaultsOneWriteEach, {.tail = " -r"}) {
 }
 
 DOS_CASE(QuietResetWritesOnlyTheSequencesAndABlankLine, {.tail = " /R -q"}) {
-  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(r.output, SequencesOf(DefaultRecord()));
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
   EXPECT_EQ(r.row, 1);
   EXPECT_EQ(r.status, 0);
@@ -304,22 +264,21 @@ std::string ThirtyFiveArguments() {
 // The program path and 30 arguments each take an argument text: the pool
 // holds them all, the arguments after the 30th are ignored.
 DOS_CASE(ThirtyFiveArgumentsNeedNoMoreThanThePool, {.tail = ThirtyFiveArguments()}) {
-  EXPECT_EQ(r.output, Sequences(DefaultTable()));
+  EXPECT_EQ(r.output, SequencesOf(DefaultRecord()));
   EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys reset"}));
   EXPECT_EQ(r.status, 0);
 }
 
 Bytes LoadTable() {
-  Bytes t = WithCommand(DefaultTable(), 1, "dir");
-  t = WithCommand(t, 40, "echo $HOME");  // a "$" goes out with the rest
-  t[4 * 80] = 1;                         // F5: a key without definition
+  Bytes t = RecordWith({{1, "dir"}, {40, "echo $HOME"}});  // a "$" goes out with the rest
+  t[4 * 80] = 1;                                           // F5: a key without definition
   t[4 * 80 + 1] = 0;
   return t;
 }
 
 DOS_CASE(LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys,
          {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}}) {
-  EXPECT_EQ(r.output, Sequences(LoadTable()));
+  EXPECT_EQ(r.output, SequencesOf(LoadTable()));
   EXPECT_NE(r.output.find("\x1b[0;113;\"echo $HOME\";13p"), std::string::npos);
   EXPECT_EQ(r.outputWrites, 39);
   EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via LOAD.CFG", ""}));
@@ -327,7 +286,7 @@ DOS_CASE(LoadSendsTheFileWithDollarSignsWholeAndSkipsUndefinedKeys,
 }
 
 DOS_CASE(LoadFindsTheFileBesideTheProgram, {.tail = " -l", .files = {{"TAVIK.CFG", Existing()}}}) {
-  EXPECT_EQ(r.output, Sequences(Existing()));
+  EXPECT_EQ(r.output, SequencesOf(Existing()));
   EXPECT_EQ(Rows(r, 2), Lines({"", "Function keys set via C:\\TAVIK.CFG"}));
   EXPECT_EQ(r.status, 0);
 }
@@ -344,13 +303,7 @@ DOS_CASE(ShortFileStopsWithRunTimeError100AtTheFailingCall,
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
 }
 
-Bytes DisplayTable() {
-  Bytes t = WithCommand(DefaultTable(), 2, "dir /w");
-  t = WithCommand(t, 10, "cls");
-  t = WithCommand(t, 11, "");
-  t = WithCommand(t, 24, ";x");
-  return WithCommand(t, 40, "type readme.txt");
-}
+Bytes DisplayTable() { return RecordWith({{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}}); }
 
 DOS_CASE(DisplayListsTheKeysWithCommands, {.tail = " -d DISP.CFG", .files = {{"DISP.CFG", DisplayTable()}}}) {
   EXPECT_EQ(Rows(r, 7), Lines({"", "Configuration file = DISP.CFG", "", " F2 = dir /w", " F10 = cls",
@@ -365,19 +318,15 @@ DOS_CASE(DisplayListsTheKeysWithCommands, {.tail = " -d DISP.CFG", .files = {{"D
 // so the file and what the driver gets are a sequence it can parse.
 DOS_CASE(AQuoteIsStoredAsItsCode,
          {.tail = " -c QUOTE.CFG", .keys = Keys({{F(4)}, Text("echo \"hi\""), {Enter, 'x', 'y', 'y'}})}) {
-  Bytes expected = DefaultTable();
-  StoreSlot(expected, 4, "[0;62;\"echo \";34;\"hi\";34;\"\";13p");
+  Bytes expected = DefaultRecord();
+  records::Put(expected, 4, "[0;62;\"echo \";34;\"hi\";34;\"\";13p");
   EXPECT_EQ(CFile("QUOTE.CFG"), expected);
-  EXPECT_EQ(r.output, Sequences(expected));
+  EXPECT_EQ(r.output, SequencesOf(expected));
   EXPECT_EQ(r.status, 0);
 }
 
 // Commands as they stand in the file: coded quotes, and a raw one.
-Bytes QuotesTable() {
-  Bytes t = WithCommand(DefaultTable(), 2, "echo a\";34;\"b");
-  t = WithCommand(t, 3, "\";34;\"x");
-  return WithCommand(t, 40, "say\"hi");
-}
+Bytes QuotesTable() { return RecordWith({{2, "echo a\";34;\"b"}, {3, "\";34;\"x"}, {40, "say\"hi"}}); }
 
 // The display lists such a command whole, a leading quote too; a raw quote
 // from an older file still ends the command.
@@ -390,7 +339,7 @@ DOS_CASE(DisplayShowsCodedQuotesWhole, {.tail = " -d QUOTES.CFG", .files = {{"QU
 
 DOS_CASE(InitializeWritesTheDefaultsToANewFile, {.tail = " -i INIT.CFG", .keys = Text("n")}) {
   EXPECT_EQ(Rows(r, 6), Lines({"", "", "Do you wish to configure the keys ? ", "", "INIT.CFG initialized.", ""}));
-  EXPECT_EQ(CFile("INIT.CFG"), DefaultTable());
+  EXPECT_EQ(CFile("INIT.CFG"), DefaultRecord());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -399,7 +348,7 @@ DOS_CASE(InitializeWarnsAboutAnExistingFile,
   EXPECT_EQ(Rows(r, 10), Lines({"", "This will delete any previous information in", "configuration file (OLD.CFG).", "",
                                 "Are you sure you want to do this ?", "", "Do you wish to configure the keys ? ", "",
                                 "OLD.CFG initialized.", ""}));
-  EXPECT_EQ(CFile("OLD.CFG"), DefaultTable());
+  EXPECT_EQ(CFile("OLD.CFG"), DefaultRecord());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -414,7 +363,7 @@ DOS_CASE(InitializeAnsweredNoKeepsTheFile,
 DOS_CASE(ConfigureSavesTheEditedTable,
          {.tail = " -c CONF.CFG",
           .keys = Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}})}) {
-  Bytes expected = WithCommand(WithCommand(DefaultTable(), 2, "dir /w"), 31, "ver");
+  Bytes expected = RecordWith({{2, "dir /w"}, {31, "ver"}});
   EXPECT_EQ(CFile("CONF.CFG"), expected);
   EXPECT_EQ(Rows(r, 7),
             Lines({KeyPrompt, "Save Changes ? ", "Keys saved to CONF.CFG", "", "Set function keys now ? ", "", ""}));
@@ -427,9 +376,9 @@ DOS_CASE(ConfigureSavesThenSetsTheKeys,
          {.tail = " -c SET.CFG",
           .keys = Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
           .files = {{"SET.CFG", Existing()}}}) {
-  Bytes expected = WithCommand(Existing(), 2, "cls");
+  Bytes expected = WithCommands(Existing(), {{2, "cls"}});
   EXPECT_EQ(CFile("SET.CFG"), expected);
-  EXPECT_EQ(r.output, Sequences(expected));
+  EXPECT_EQ(r.output, SequencesOf(expected));
   EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to SET.CFG", "", "Set function keys now ? ",
                                "", "", "Function keys set via SET.CFG", ""}));
   EXPECT_EQ(r.status, 0);
@@ -441,7 +390,7 @@ DOS_CASE(ConfigureWithoutSavingSetsTheFileAsItWas,
           .keys = Keys({{F(2)}, Text("cls"), {Enter, CtrlF(3), Esc, F(3), 'y'}, Text("-"), {Enter, 'x', 'n', 'y'}}),
           .files = {{"KEPT.CFG", Existing()}}}) {
   EXPECT_EQ(CFile("KEPT.CFG"), Existing());
-  EXPECT_EQ(r.output, Sequences(Existing()));
+  EXPECT_EQ(r.output, SequencesOf(Existing()));
   EXPECT_EQ(Rows(r, 8), Lines({KeyPrompt, "Save Changes ? ", "Set function keys now ? ", "", "",
                                "Function keys set via KEPT.CFG", "", ""}));
   EXPECT_EQ(r.status, 0);
@@ -451,7 +400,7 @@ DOS_CASE(ConfigureWithoutSavingSetsTheFileAsItWas,
 // editor ignores: no break.
 DOS_CASE(CtrlCAtTheKeyboardIsNoBreak,
          {.tail = " -c CTRLC.CFG", .keys = Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}})}) {
-  EXPECT_EQ(CFile("CTRLC.CFG"), WithCommand(DefaultTable(), 2, "a"));
+  EXPECT_EQ(CFile("CTRLC.CFG"), RecordWith({{2, "a"}}));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -475,11 +424,11 @@ DOS_CASE(F9AcceptedShowsTheShortPromptAndTheEntryScreen, {.tail = " -c WY.CFG", 
 DOS_CASE(TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile,
          {.tail = " -c SHOW.CFG",
           .keys = {ShiftF(5), 'a', 'b', Break},
-          .files = {{"SHOW.CFG", WithCommand(DefaultTable(), 15, "cls")}}}) {
+          .files = {{"SHOW.CFG", RecordWith({{15, "cls"}})}}}) {
   EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt + "Shift F5", "", "cls", "", "Enter the command you wish to perform ",
                                "- to Delete    ESC to leave unchanged ", "", "ab^C", ""}));
   EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(CFile("SHOW.CFG"), WithCommand(DefaultTable(), 15, "cls"));
+  EXPECT_EQ(CFile("SHOW.CFG"), RecordWith({{15, "cls"}}));
 }
 
 Bytes Longer() {
@@ -492,7 +441,7 @@ DOS_CASE(SavingALongerFileLeavesExactlyTheRecordAndNoTemporary,
          {.tail = " -c BIG.CFG",
           .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
           .files = {{"BIG.CFG", Longer()}}}) {
-  Bytes expected = WithCommand(Existing(), 2, "x");
+  Bytes expected = WithCommands(Existing(), {{2, "x"}});
   EXPECT_EQ(CFile("BIG.CFG"), expected);
   EXPECT_EQ(r.status, 0);
 }
@@ -514,7 +463,7 @@ std::vector<uint16_t> ManyKeys() {
 }
 
 DOS_CASE(ThousandsOfKeysComeThroughInOrder, {.tail = " -c MANY.CFG", .keys = ManyKeys()}) {
-  EXPECT_EQ(CFile("MANY.CFG"), WithCommand(DefaultTable(), 12, ManyCommand(54)));
+  EXPECT_EQ(CFile("MANY.CFG"), RecordWith({{12, ManyCommand(54)}}));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -553,7 +502,7 @@ DOS_CASE(BackspaceAtTheLeftEdgeInFortyColumns,
 
 DOS_CASE(BackspaceAtTheLeftEdgeTakesTheLastCharacterFromTheSave,
          {.tail = " -c EDGES.CFG", .keys = Keys({{F(2)}, Text(Forty), {Backspace, Enter, 'x', 'y', 'n'}}), .mode = 1}) {
-  EXPECT_EQ(CFile("EDGES.CFG"), WithCommand(DefaultTable(), 2, "012345678901234567890123456789012345678"));
+  EXPECT_EQ(CFile("EDGES.CFG"), RecordWith({{2, "012345678901234567890123456789012345678"}}));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -571,7 +520,7 @@ DOS_CASE(AProgramPathOver67CharactersNamesTheWholeFile,
   ASSERT_GT(DeepDir.size(), 67u);
   std::string line = name + " initialized.";
   EXPECT_EQ(Row(r, 5) + Row(r, 6), line);
-  EXPECT_EQ(ReadFile(HostPath(name)), DefaultTable());
+  EXPECT_EQ(ReadFile(HostPath(name)), DefaultRecord());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -632,7 +581,7 @@ TEST(DosProgram, RunTimeErrorsNameThePlaceOfTheFailingCall) {
 
 DOS_CASE(CtrlCDuringOutputEndsWith255, {.tail = " -r", .fault = 4, .faultArg = 3}) {
   EXPECT_NE(r.flags & 0x08, 0);
-  EXPECT_EQ(r.output, SequenceCount(DefaultTable(), 2));
+  EXPECT_EQ(r.output, SequencesOf(DefaultRecord(), 2));
   EXPECT_EQ(Row(r, 1), "^C");
   EXPECT_EQ(r.status, 255);
 }
@@ -653,11 +602,11 @@ DOS_CASE(TextTakesTheColoursFoundAtStartUp, {.tail = " -?", .colours = 0x1E}) {
 const std::string Glyphs = "a\x01" "b\x07" "c\x09" "d";
 // clang-format on
 Bytes AllKeysTable() {
-  Bytes t = DefaultTable();
+  Bytes t = DefaultRecord();
   for (int k = 1; k <= 40; k++) {
     char command[8];
     snprintf(command, sizeof command, "cmd%02d", k);
-    t = WithCommand(t, k, k == 21 ? Glyphs : command);
+    records::Put(t, k, records::CommandText(k, k == 21 ? Glyphs : command));
   }
   return t;
 }
@@ -688,14 +637,14 @@ DOS_CASE(CreateInAMissingDirectoryIsRunTimeError3, {.tail = " -c NODIR\\X.CFG"})
 DOS_CASE(SaveInASubdirectoryReplacesTheFileThere, {.tail = " -c SUB\\S.CFG",
                                                    .keys = Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
                                                    .files = {{"SUB/S.CFG", Existing()}}}) {
-  EXPECT_EQ(CFile("SUB/S.CFG"), WithCommand(Existing(), 4, "cd \\"));
+  EXPECT_EQ(CFile("SUB/S.CFG"), WithCommands(Existing(), {{4, "cd \\"}}));
   for (const auto& entry : fs::directory_iterator(DriveC / "SUB")) EXPECT_EQ(entry.path().filename(), "S.CFG");
   EXPECT_EQ(Row(r, 3), "Keys saved to SUB\\S.CFG");
   EXPECT_EQ(r.status, 0);
 }
 
 DOS_CASE(ADriveRelativeNameIsWrittenInThatDrivesDirectory, {.tail = " -i C:REL", .keys = Text("n")}) {
-  EXPECT_EQ(CFile("REL.CFG"), DefaultTable()) << "DOSBox names a new host file in capitals";
+  EXPECT_EQ(CFile("REL.CFG"), DefaultRecord()) << "DOSBox names a new host file in capitals";
   EXPECT_EQ(Row(r, 5), "C:REL.cfg initialized.");
   EXPECT_EQ(r.status, 0);
 }

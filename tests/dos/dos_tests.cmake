@@ -20,6 +20,7 @@ if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
 
   add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
   target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)
+  target_include_directories(tavik_dos_tests PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(tavik_dos_tests PRIVATE
     TAVIK_EXE_PATH="${TAVIK_EXE}"
     TAVIK_DOS_BIN="${CMAKE_BINARY_DIR}/tavik.bin"

@@ -20,7 +20,7 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
 const char* const OtherName = "new.cfg";  // in the current directory, as typed
@@ -51,7 +51,7 @@ std::vector<Scenario> Scenarios() {
 }
 
 const Record& OldRecord() {
-  static const Record old = fixtures::RecordWith({{2, "dir /w"}, {15, "cls"}, {40, "exit"}});
+  static const Record old = records::RecordWith({{2, "dir /w"}, {15, "cls"}, {40, "exit"}});
   return old;
 }
 

@@ -14,6 +14,7 @@
 #include "args/args.h"
 #include "base/state.h"
 #include "platform/platform.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
@@ -23,10 +24,6 @@ int Budget;
 std::vector<std::unique_ptr<char[]>> Blocks;
 jmp_buf Stopped;
 int StopCode;
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 struct Model {
   std::string path;

@@ -13,28 +13,25 @@
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "tests/fuzz/check.h"
 #include "tests/sim/fixtures.h"
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
 struct Seeded {
   const char* name;
-  fixtures::Record bytes;
+  records::Record bytes;
   bool readOnly;
 };
 
 const std::vector<Seeded>& Files() {
   static const std::vector<Seeded> files = {
-      {"C:\\UTIL\\TAVIK.CFG", fixtures::RecordWith({{2, "dir"}}), false},
-      {"KEYS.CFG", fixtures::RecordWith({{40, "exit"}}), false},
-      {"SHORT.CFG", fixtures::Record(100, 'x'), false},
-      {"EMPTY.CFG", fixtures::Record(), false},
-      {"RO.CFG", fixtures::DefaultRecord(), true},
-      {"C:\\UTIL\\A.CFG", fixtures::DefaultRecord(), false},
+      {"C:\\UTIL\\TAVIK.CFG", records::RecordWith({{2, "dir"}}), false},
+      {"KEYS.CFG", records::RecordWith({{40, "exit"}}), false},
+      {"SHORT.CFG", records::Record(100, 'x'), false},
+      {"EMPTY.CFG", records::Record(), false},
+      {"RO.CFG", records::DefaultRecord(), true},
+      {"C:\\UTIL\\A.CFG", records::DefaultRecord(), false},
   };
   return files;
 }
@@ -66,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(sim::pc.row >= 1 && sim::pc.row <= sim::Rows);
   for (const Seeded& f : Files()) {
     Check(sim::HasFile(f.name));
-    fixtures::Record now = sim::FileBytes(f.name);
+    records::Record now = sim::FileBytes(f.name);
     Check(now == f.bytes || now.size() == 3200);
     if (f.readOnly) Check(now == f.bytes);
   }

@@ -11,27 +11,17 @@
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "tests/fuzz/check.h"
 #include "tests/sim/fixtures.h"
 
 namespace {
 
 const char* const FileName = "C:\\UTIL\\TAVIK.CFG";
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-int KeyOf(int k) {
-  if (k <= 10) return sim::F(k);
-  if (k <= 20) return sim::ShiftF(k - 10);
-  if (k <= 30) return sim::CtrlF(k - 20);
-  return sim::AltF(k - 30);
-}
-
 bool NeedsWarning(int k) { return k == 1 || k == 3 || k == 9; }
 
 void PressKey(std::vector<int>& keys, int k) {
-  keys.push_back(KeyOf(k));
+  keys.push_back(fixtures::KeyOf(k));
   if (NeedsWarning(k)) keys.push_back('y');
 }
 
@@ -54,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file(data, data + size);
   bool readable = size == 0 || size >= 3200;
   int expected = readable ? 0 : 100;
-  fixtures::Record record =
-      size == 0 ? fixtures::DefaultRecord() : fixtures::Record(data, data + (size < 3200 ? size : 3200));
+  records::Record record =
+      size == 0 ? records::DefaultRecord() : records::Record(data, data + (size < 3200 ? size : 3200));
 
   // Display: lists what it finds, touches nothing.
   Check(RunWith(file, " -d", {}) == expected);
@@ -65,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Load: exactly the slots' texts go to the driver.
   Check(RunWith(file, " -l", {}) == expected);
   Check(sim::FileBytes(FileName) == file);
-  if (readable) Check(sim::pc.standardOutput == fixtures::SequencesOf(record));
+  if (readable) Check(sim::pc.standardOutput == records::SequencesOf(record));
   CheckScreenSane();
 
   // The editor shows every key's current command, changes nothing.
@@ -90,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   edit.push_back('n');
   Check(RunWith(file, " -c", edit) == expected);
   if (readable) {
-    fixtures::Put(record, k, fixtures::CommandText(k, fixtures::Coded("echo \"$ok\"")));
+    records::Put(record, k, records::CommandText(k, records::Coded("echo \"$ok\"")));
     Check(sim::FileBytes(FileName) == record);
   } else {
     Check(sim::FileBytes(FileName) == file);

@@ -12,17 +12,14 @@
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "tests/fuzz/check.h"
 #include "tests/sim/fixtures.h"
 
 namespace {
 
 const char* const FileName = "C:\\UTIL\\TAVIK.CFG";
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-std::string SlotText(const fixtures::Record& r, int k) {
+std::string SlotText(const records::Record& r, int k) {
   size_t at = size_t(k - 1) * 80;
   Check(r[at] <= 79);
   return std::string(reinterpret_cast<const char*>(&r[at + 1]), r[at]);
@@ -31,13 +28,13 @@ std::string SlotText(const fixtures::Record& r, int k) {
 // A definition the editor can store: typed characters in at most 66
 // positions, each double quote coded as ";34;" between two strings.
 bool IsStoredCommand(const std::string& t, int k) {
-  std::string head = "[0;" + std::to_string(fixtures::ScanOf(k)) + ";\"";
+  std::string head = "[0;" + std::to_string(records::ScanOf(k)) + ";\"";
   std::string tail = "\";13p";
   if (t.size() < head.size() + tail.size() || t.size() > head.size() + 66 + tail.size()) return false;
   if (t.compare(0, head.size(), head) != 0 || t.compare(t.size() - tail.size(), tail.size(), tail) != 0) return false;
   for (size_t i = head.size(); i < t.size() - tail.size(); i++) {
     if (t[i] == '"') {
-      if (t.compare(i, 6, fixtures::Coded("\"")) != 0) return false;
+      if (t.compare(i, 6, records::Coded("\"")) != 0) return false;
       i += 5;
     } else if (t[i] < 32 || t[i] > 126) {
       return false;
@@ -67,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  fixtures::Record before = fixtures::RecordWith({{2, "dir /w"}, {15, "cls"}, {40, "a\"b"}});
+  records::Record before = records::RecordWith({{2, "dir /w"}, {15, "cls"}, {40, "a\"b"}});
   sim::Reset();
   if (fileThere) sim::AddFile(FileName, before);
   if (fileThere) sim::AddFile("NEW.cfg", before);
@@ -83,16 +80,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!fileThere);
     return 0;
   }
-  fixtures::Record after = sim::FileBytes(name);
+  records::Record after = sim::FileBytes(name);
   if (after.empty()) {
     Check(!fileThere);  // only a file the editor created is empty
     return 0;
   }
   Check(after.size() == 3200);
-  fixtures::Record old = fileThere ? before : fixtures::DefaultRecord();
+  records::Record old = fileThere ? before : records::DefaultRecord();
   for (int k = 1; k <= 40; k++) {
     std::string t = SlotText(after, k);
-    Check(t == SlotText(old, k) || t == fixtures::DefaultText(k) || IsStoredCommand(t, k));
+    Check(t == SlotText(old, k) || t == records::DefaultText(k) || IsStoredCommand(t, k));
   }
   return 0;
 }

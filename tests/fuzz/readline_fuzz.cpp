@@ -13,6 +13,7 @@
 #include "base/state.h"
 #include "console/keyboard.h"
 #include "platform/platform.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
@@ -20,10 +21,6 @@ const uint8_t* Keys;
 size_t KeyCount, NextKey, Reads;
 int Width, Column, Row;
 const int Rows = 25;
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 int RoomOf(char c, int quoteRoom) { return c == '"' ? quoteRoom : 1; }
 

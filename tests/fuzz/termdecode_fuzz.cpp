@@ -15,16 +15,13 @@
 #include <vector>
 
 #include "platform/host/keydecode.h"
+#include "tests/fuzz/check.h"
 
 namespace {
 
 // As the keyboard holds them: at most this many bytes not yet decoded.
 const size_t BufferSize = 64;
 const size_t LongestSequence = 32;  // longer ones are nobody's key
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 struct Key {
   uint8_t length, code, scan;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/common/records.h"
 #include "tests/host/program.h"
 
 namespace {
@@ -29,16 +30,10 @@ class HostTest : public ::testing::Test {
   }
 };
 
-std::string Defaults() {
-  std::string s;
-  for (int k = 1; k <= 40; k++) s += "\x1b" + program::DefaultText(k);
-  return s;
-}
-
 TEST_F(HostTest, ResetWritesTheFortySequences) {
   Result r = Run({"-r"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, Defaults());
+  EXPECT_EQ(r.out, records::SequencesOf(records::DefaultRecord()));
   EXPECT_EQ(r.screen, "\r\nFunction keys reset\r\n");
 }
 
@@ -73,7 +68,7 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
   ASSERT_EQ(system(("cp " TAVIK_BINARY " " + copy).c_str()), 0);
   Result r = Run({"-l"}, copy);
   EXPECT_EQ(r.screen, "\r\nUnable to open file " + dir + "/bin/tavik.CFG\r\n");
-  std::string record = program::Record({{2, "[0;60;\"dir\";13p"}});
+  std::string record = records::AsString(records::RecordWith({{2, "dir"}}));
   Write("bin/tavik.CFG", record);
   r = Run({"-d"}, copy);
   EXPECT_EQ(r.screen, "\r\nConfiguration file = " + dir + "/bin/tavik.CFG\r\n\r\n F2 = dir\r\n");
@@ -83,7 +78,7 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
 // Control bytes in a file are shown as the PC's glyphs, never sent to the
 // terminal as they are.
 TEST_F(HostTest, ControlBytesFromAFileAreShownAsGlyphs) {
-  Write("odd.cfg", program::Record({{1, "[0;59;\"\x1b]0;x\x07\";13p"}}));
+  Write("odd.cfg", records::AsString(records::RecordWith({{1, "\x1b]0;x\x07"}})));
   Result r = Run({"-d", "odd.cfg"});
   EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
   EXPECT_NE(r.screen.find(" F1 = \xe2\x86\x90]0;x\a"), std::string::npos) << r.screen;

@@ -3,22 +3,14 @@
 // error, and the end of the input ends the program with status 255.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
+#include "tests/common/records.h"
 #include "tests/host/program.h"
 
 namespace {
 
 using program::Slurp;
-
-// The record of 40 slots: the default definitions and these commands.
-std::string TableWith(const std::map<int, std::string>& commands) {
-  std::map<int, std::string> texts;
-  for (const auto& c : commands)
-    texts[c.first] = "[0;" + std::to_string(c.first <= 10 ? c.first + 58 : c.first + 73) + ";\"" + c.second + "\";13p";
-  return program::Record(texts);
-}
 
 class NoTerminal : public ::testing::Test {
  protected:
@@ -43,7 +35,7 @@ TEST_F(NoTerminal, KeysFromStandardInput) {
   // clang-format off
   EXPECT_EQ(Run("\x1b[1;2P" "cls\r" "\x1bOQ" "dirx\x7f\r" "xyn"), 0);
   // clang-format on
-  EXPECT_EQ(Slurp(dir + "/k.cfg"), TableWith({{2, "dir"}, {11, "cls"}}));
+  EXPECT_EQ(Slurp(dir + "/k.cfg"), records::AsString(records::RecordWith({{2, "dir"}, {11, "cls"}})));
   EXPECT_NE(screen.find("Enter a Function Key to setup or \"X\" to quit : F2\r\n"), std::string::npos);
   EXPECT_NE(screen.find("Keys saved to k.cfg"), std::string::npos);
 }

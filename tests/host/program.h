@@ -1,7 +1,7 @@
 // Running the Linux program in a test: in a new session without a
 // controlling terminal, in a folder of the test's, with its standard input
 // from a file, its standard output caught, and its dialogue on standard
-// error as plain text.  And the records it reads and writes.
+// error as plain text.
 #ifndef TAVIK_TESTS_HOST_PROGRAM_H
 #define TAVIK_TESTS_HOST_PROGRAM_H
 
@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,26 +49,6 @@ inline Result Run(const std::string& dir, const std::vector<std::string>& args, 
   int status = 0;
   waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
-
-inline std::string DefaultText(int k) {
-  std::string n = std::to_string(k <= 10 ? k + 58 : k + 73);
-  return "[0;" + n + ";0;" + n + ";p";
-}
-
-// A 3200-byte record: the default definitions, with the given slot texts
-// in their place.
-inline std::string Record(const std::map<int, std::string>& texts) {
-  std::string record;
-  for (int k = 1; k <= 40; k++) {
-    auto t = texts.find(k);
-    std::string text = t != texts.end() ? t->second : DefaultText(k);
-    std::string slot(80, '\0');
-    slot[0] = char(text.size());
-    slot.replace(1, text.size(), text);
-    record += slot;
-  }
-  return record;
 }
 
 }  // namespace program

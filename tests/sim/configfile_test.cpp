@@ -8,7 +8,7 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
 
@@ -79,7 +79,7 @@ TEST(OpenConfigFile, RulesByCommandAndFile) {
   for (const OpenCase& c : cases) {
     sim::Reset();
     if (c.fileState == 1) sim::AddFile(DefaultName, {});
-    if (c.fileState == 2) sim::AddFile(DefaultName, fixtures::RecordWith({{2, "dir"}}));
+    if (c.fileState == 2) sim::AddFile(DefaultName, records::RecordWith({{2, "dir"}}));
     Record before = c.fileState ? sim::FileBytes(DefaultName) : Record();
     sim::pc.keys = {'X'};
     int status = sim::Run(c.tail);
@@ -98,8 +98,8 @@ TEST(OpenConfigFile, RulesByCommandAndFile) {
 }
 
 TEST(OpenConfigFile, WhatLoadSendsByFileState) {
-  Record withF1 = fixtures::RecordWith({{1, "cls"}});
-  std::string defaults = fixtures::SequencesOf(fixtures::DefaultRecord());
+  Record withF1 = records::RecordWith({{1, "cls"}});
+  std::string defaults = records::SequencesOf(records::DefaultRecord());
   sim::Reset();
   sim::AddFile(DefaultName, {});
   sim::Run(" -l");
@@ -108,14 +108,14 @@ TEST(OpenConfigFile, WhatLoadSendsByFileState) {
   sim::AddFile(DefaultName, withF1);
   sim::Run(" -l");
   EXPECT_EQ(sim::pc.standardOutput.substr(0, 16), "\x1b[0;59;\"cls\";13p");
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(withF1));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(withF1));
   // Only the first 3200 bytes count.
   sim::Reset();
   Record longer = withF1;
   longer.resize(4000, 'Z');
   sim::AddFile(DefaultName, longer);
   sim::Run(" -l");
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(withF1));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(withF1));
 }
 
 // A record shorter than 3200 bytes stops load, display and configure with
@@ -136,26 +136,26 @@ TEST(OpenConfigFile, ShortFileIsRuntimeError100) {
   sim::AddFile(DefaultName, Record(10, 'a'));
   sim::pc.keys = {'y', 'n'};
   EXPECT_EQ(sim::Run(" -i"), 0);
-  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::DefaultRecord());
+  EXPECT_EQ(sim::FileBytes(DefaultName), records::DefaultRecord());
 }
 
 TEST(OpenConfigFile, ReadOnlyFile) {
   for (const char* tail : {" -l", " -d"}) {
     sim::Reset();
-    sim::AddFile(DefaultName, fixtures::DefaultRecord(), true);
+    sim::AddFile(DefaultName, records::DefaultRecord(), true);
     EXPECT_EQ(sim::Run(tail), 0);
     EXPECT_NE(sim::ScreenText().find(std::string("Unable to open file ") + DefaultName), std::string::npos);
   }
   sim::Reset();
-  sim::AddFile(DefaultName, fixtures::DefaultRecord(), true);
+  sim::AddFile(DefaultName, records::DefaultRecord(), true);
   EXPECT_EQ(sim::Run(" -c"), 5);
   EXPECT_EQ(sim::pc.standardOutput.substr(0, 18), "Runtime error 005 ");
   // Initialize treats it as missing and then fails to write it.
   sim::Reset();
-  sim::AddFile(DefaultName, fixtures::RecordWith({{5, "ver"}}), true);
+  sim::AddFile(DefaultName, records::RecordWith({{5, "ver"}}), true);
   sim::pc.keys = {'n'};
   EXPECT_EQ(sim::Run(" -i"), 5);
-  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::RecordWith({{5, "ver"}}));
+  EXPECT_EQ(sim::FileBytes(DefaultName), records::RecordWith({{5, "ver"}}));
 }
 
 TEST(OpenConfigFile, CreateFailureUnderCIsARuntimeError) {
@@ -184,7 +184,7 @@ TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
       {sim::Op::Write, 1, 157, false, 157},    {sim::Op::Close, 2, 5, false, 5},
       {sim::Op::Close, 1, 6, false, 6},        {sim::Op::Replace, 1, 5, false, 5},
   };
-  Record old = fixtures::RecordWith({{2, "dir /w"}, {40, "exit"}});
+  Record old = records::RecordWith({{2, "dir /w"}, {40, "exit"}});
   for (const SaveFault& f : faults) {
     sim::Reset();
     sim::AddFile(DefaultName, old);
@@ -204,12 +204,12 @@ TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
 
 TEST(SafeSave, ASaveReplacesTheFileWhole) {
   sim::Reset();
-  Record old = fixtures::RecordWith({{2, "dir /w"}});
+  Record old = records::RecordWith({{2, "dir /w"}});
   old.resize(5000, 'q');
   sim::AddFile(DefaultName, old);
   sim::pc.keys = {'y', 'n'};
   EXPECT_EQ(sim::Run(" -i"), 0);
-  EXPECT_EQ(sim::FileBytes(DefaultName), fixtures::DefaultRecord());
+  EXPECT_EQ(sim::FileBytes(DefaultName), records::DefaultRecord());
   EXPECT_EQ(sim::pc.files.size(), 1u);
 }
 

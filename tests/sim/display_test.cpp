@@ -5,7 +5,7 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
 
@@ -19,7 +19,7 @@ std::string Display(const Record& r) {
 }
 
 TEST(Display, TheExampleListing) {
-  Record r = fixtures::RecordWith({{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}});
+  Record r = records::RecordWith({{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}});
   EXPECT_EQ(Display(r),
             "\n"
             "Configuration file = C:\\UTIL\\TAVIK.CFG\n"
@@ -33,7 +33,7 @@ TEST(Display, TheExampleListing) {
 
 TEST(Display, NothingToList) {
   const std::string none = "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n";
-  EXPECT_EQ(Display(fixtures::DefaultRecord()), none);
+  EXPECT_EQ(Display(records::DefaultRecord()), none);
   EXPECT_EQ(sim::pc.row, 4);
   EXPECT_EQ(Display(Record()), none);  // an empty file stands for the defaults
 }
@@ -42,8 +42,7 @@ TEST(Display, NothingToList) {
 // is ";" is passed over only after a two-digit scan code (Ctrl F6 and below),
 // since that ";" then stands where a default definition has its own.
 TEST(Display, SemicolonsWherePositionEightAndNineAre) {
-  Record r =
-      fixtures::RecordWith({{1, "ab;"}, {2, "a;b"}, {26, "x;"}, {27, "y;"}, {31, "z;z"}, {12, ";z"}, {35, ";q"}});
+  Record r = records::RecordWith({{1, "ab;"}, {2, "a;b"}, {26, "x;"}, {27, "y;"}, {31, "z;z"}, {12, ";z"}, {35, ";q"}});
   EXPECT_EQ(Display(r),
             "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n\n"
             " F1 = ab;\n"
@@ -52,7 +51,7 @@ TEST(Display, SemicolonsWherePositionEightAndNineAre) {
 }
 
 TEST(Display, ShownUpToAQuoteAndWithinTheSlot) {
-  Record r = fixtures::RecordWith({{3, "say \"hi\""}, {40, std::string(66, 'w')}});
+  Record r = records::RecordWith({{3, "say \"hi\""}, {40, std::string(66, 'w')}});
   // Damaged slots: no quote and no ";" at 8 or 9; a quote in the last
   // position; a command running to the slot's end without a closing quote.
   Record damaged = r;
@@ -75,13 +74,13 @@ TEST(Display, ShownUpToAQuoteAndWithinTheSlot) {
 // command with it; a leading one is neither an empty command nor the ";"
 // of a default.  A raw quote from an older file still ends the command.
 TEST(Display, CodedQuotesAreListedWhole) {
-  using fixtures::Coded;
-  Record r = fixtures::RecordWith({{2, Coded("echo a\"b")},
-                                   {3, Coded("\"x")},
-                                   {11, Coded("\"")},
-                                   {12, "\"raw"},
-                                   {27, Coded("\"y\"")},
-                                   {40, Coded("a\"\"b")}});
+  using records::Coded;
+  Record r = records::RecordWith({{2, Coded("echo a\"b")},
+                                  {3, Coded("\"x")},
+                                  {11, Coded("\"")},
+                                  {12, "\"raw"},
+                                  {27, Coded("\"y\"")},
+                                  {40, Coded("a\"\"b")}});
   EXPECT_EQ(Display(r),
             "\nConfiguration file = C:\\UTIL\\TAVIK.CFG\n\n"
             " F2 = echo a\"b\n"

@@ -7,16 +7,16 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
 const char* const DefaultName = "C:\\UTIL\\TAVIK.CFG";
 
 TEST(Reset, SendsTheFortyDefaultsAndSaysSo) {
   sim::Reset();
-  sim::AddFile(DefaultName, fixtures::RecordWith({{1, "cls"}}));  // never read
+  sim::AddFile(DefaultName, records::RecordWith({{1, "cls"}}));  // never read
   EXPECT_EQ(sim::Run(" -r keys"), 0);
   std::string out = sim::pc.standardOutput;
-  EXPECT_EQ(out, fixtures::SequencesOf(fixtures::DefaultRecord()));
+  EXPECT_EQ(out, records::SequencesOf(records::DefaultRecord()));
   EXPECT_EQ(out.substr(0, 13), "\x1b[0;59;0;59;p");
   EXPECT_EQ(out.substr(out.size() - 15), "\x1b[0;113;0;113;p");
   EXPECT_EQ(sim::ScreenText(), "\nFunction keys reset\n");
@@ -30,14 +30,14 @@ TEST(Reset, MessageOnlyForExactlyRAndNotQuiet) {
   for (const auto& c : cases) {
     sim::Reset();
     sim::Run(c.first);
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(fixtures::DefaultRecord())) << c.first;
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(records::DefaultRecord())) << c.first;
     EXPECT_EQ(sim::ScreenText(), c.second ? "\nFunction keys reset\n" : "") << c.first;
     EXPECT_EQ(sim::pc.row, c.second ? 3 : 2) << c.first;
   }
 }
 
 TEST(Load, SendsTheFileAndNamesIt) {
-  Record r = fixtures::RecordWith({{1, "cls"}, {27, "dir /p"}});
+  Record r = records::RecordWith({{1, "cls"}, {27, "dir /p"}});
   const std::pair<const char*, const char*> cases[] = {
       {" -l", "C:\\UTIL\\TAVIK.CFG"},
       {" -l keys", "keys.cfg"},
@@ -47,13 +47,13 @@ TEST(Load, SendsTheFileAndNamesIt) {
     sim::Reset();
     sim::AddFile(c.second, r);
     EXPECT_EQ(sim::Run(c.first), 0);
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r)) << c.first;
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(r)) << c.first;
     EXPECT_EQ(sim::ScreenText(), std::string("\nFunction keys set via ") + c.second + "\n");
   }
   sim::Reset();
   sim::AddFile("keys.cfg", r);
   sim::Run(" -l keys -q");
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(r));
   EXPECT_EQ(sim::ScreenText(), "");
   EXPECT_EQ(sim::pc.row, 2);
 }
@@ -69,20 +69,20 @@ TEST(Load, MissingFileSendsNothing) {
 // A "$" is part of a command: the whole definition is sent and the next
 // key's sequence follows intact.
 TEST(Load, DollarSignInACommandIsSentWhole) {
-  Record r = fixtures::RecordWith({{2, "prompt $p$g"}, {3, "echo $$"}});
+  Record r = records::RecordWith({{2, "prompt $p$g"}, {3, "echo $$"}});
   sim::Reset();
   sim::AddFile(DefaultName, r);
   sim::Run(" -l");
   const std::string& out = sim::pc.standardOutput;
   EXPECT_NE(out.find("\x1b[0;60;\"prompt $p$g\";13p\x1b[0;61;\"echo $$\";13p\x1b[0;62;0;62;p"), std::string::npos);
-  EXPECT_EQ(out, fixtures::SequencesOf(r));
+  EXPECT_EQ(out, records::SequencesOf(r));
 }
 
 // Slots that only a file can hold: exactly one NUL is skipped, an empty one
 // is ESC alone, one starting with NUL but longer is sent, and a length byte
 // above 79 is kept within the slot's 79 positions.
 TEST(Load, OddSlotsFromAFile) {
-  Record r = fixtures::DefaultRecord();
+  Record r = records::DefaultRecord();
   // clang-format off
   r[0] = 1; r[1] = 0;                     // F1: no definition
   r[80] = 0;                              // F2: empty text
@@ -97,23 +97,23 @@ TEST(Load, OddSlotsFromAFile) {
   std::string f4(reinterpret_cast<const char*>(&r[241]), 79);
   std::string want = "\x1b" + std::string("\x1b\0a;", 4) + "\x1b" + f4;
   EXPECT_EQ(sim::pc.standardOutput.substr(0, want.size()), want);
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(r));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(r));
 }
 
 // Standard output that takes fewer bytes than a definition holds (a full
 // disk under a redirect) loses it: the program stops with run-time error
 // 101 and claims nothing; the report still goes out, after the part taken.
 TEST(SendKeyTable, ShortWriteOnStandardOutputStopsWith101) {
-  Record r = fixtures::RecordWith({{2, "dir /w"}});
+  Record r = records::RecordWith({{2, "dir /w"}});
   struct Case {
     const char* tail;
     int nth;
     bool half;
     std::string sequences;  // all that was sent before the fault
   };
-  const std::string resetAll = fixtures::SequencesOf(fixtures::DefaultRecord());
-  const std::string loadAll = fixtures::SequencesOf(r);
-  const size_t f2 = 1 + fixtures::CommandText(2, "dir /w").size();
+  const std::string resetAll = records::SequencesOf(records::DefaultRecord());
+  const std::string loadAll = records::SequencesOf(r);
+  const size_t f2 = 1 + records::CommandText(2, "dir /w").size();
   const Case cases[] = {
       {" -r", 1, false, ""},
       {" -r", 1, true, resetAll.substr(0, 6)},

@@ -11,21 +11,14 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
+using fixtures::KeyOf;
 using fixtures::Keys;
 using fixtures::Typed;
 using fixtures::operator+;
 
 Keys K(int key) { return Keys{key}; }
-
-// The script entry of key k (1 to 40).
-int KeyOf(int k) {
-  if (k <= 10) return sim::F(k);
-  if (k <= 20) return sim::ShiftF(k - 10);
-  if (k <= 30) return sim::CtrlF(k - 20);
-  return sim::AltF(k - 30);
-}
 
 const std::string KeyPrompt = "Enter a Function Key to setup or \"X\" to quit : ";
 const std::string KeyPromptRow = "Enter a Function Key to setup or \"X\" to quit :";
@@ -71,7 +64,7 @@ bool Saved() {
 }
 
 TEST(Editor, XAtTheFirstPromptEndsWithoutAQuestion) {
-  const Record start = fixtures::RecordWith({{2, "dir"}});
+  const Record start = records::RecordWith({{2, "dir"}});
   for (int x : {int('X'), int('x')}) {
     SCOPED_TRACE(char(x));
     EXPECT_EQ(RunEditor(start, K(x) + Typed("yy")), 0);
@@ -83,7 +76,7 @@ TEST(Editor, XAtTheFirstPromptEndsWithoutAQuestion) {
 }
 
 TEST(Editor, TheKeyPromptWaitsBehindItsLastBlank) {
-  RunEditor(fixtures::DefaultRecord(), {});
+  RunEditor(records::DefaultRecord(), {});
   EXPECT_TRUE(sim::pc.keysRanOut);
   EXPECT_EQ(KeyPrompt.size(), 47u);
   EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\n");
@@ -110,9 +103,9 @@ TEST(Editor, OtherKeysBringThePromptBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(c.second) + K(sim::ShiftF(2))), -1);
+    EXPECT_EQ(RunEditor(records::DefaultRecord(), K(c.second) + K(sim::ShiftF(2))), -1);
     EXPECT_EQ(fixtures::Rows(1, 8), EntryScreen(KeyPrompt + "Shift F2", "", ""));
-    EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(c.second) + K('X')), 0);
+    EXPECT_EQ(RunEditor(records::DefaultRecord(), K(c.second) + K('X')), 0);
     EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\n") << "nothing changed, no question";
   }
 }
@@ -131,7 +124,7 @@ TEST(Editor, EveryAcceptedKeyShowsItsHeading) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
-    RunEditor(fixtures::DefaultRecord(), K(c.first));
+    RunEditor(records::DefaultRecord(), K(c.first));
     EXPECT_EQ(fixtures::Rows(1, 8), EntryScreen(KeyPrompt + c.second, "", ""));
     EXPECT_EQ(sim::pc.row, 8);
     EXPECT_EQ(sim::pc.column, 1);
@@ -141,14 +134,14 @@ TEST(Editor, EveryAcceptedKeyShowsItsHeading) {
 // Each of the 40 keys lands in its own slot, in KeyNumber order.
 TEST(Editor, EachKeyEditsItsOwnSlot) {
   Keys keys;
-  Record expected = fixtures::DefaultRecord();
+  Record expected = records::DefaultRecord();
   for (int k = 1; k <= 40; k++) {
     keys = keys + K(KeyOf(k));
     if (k == 1 || k == 3 || k == 9) keys = keys + K('y');
     keys = keys + Typed("c" + std::to_string(k) + "\r");
-    fixtures::Put(expected, k, fixtures::CommandText(k, "c" + std::to_string(k)));
+    records::Put(expected, k, records::CommandText(k, "c" + std::to_string(k)));
   }
-  EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), keys + Typed("Xyn")), 0);
+  EXPECT_EQ(RunEditor(records::DefaultRecord(), keys + Typed("Xyn")), 0);
   EXPECT_EQ(sim::FileBytes(File), expected);
 }
 
@@ -164,7 +157,7 @@ TEST(Editor, OnlyF1F3AndF9Warn) {
   // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second ? c.second : "warns");
-    RunEditor(fixtures::DefaultRecord(), K(c.first));
+    RunEditor(records::DefaultRecord(), K(c.first));
     if (c.second == nullptr) {
       EXPECT_EQ(sim::ScreenText(), WarningScreen());
       EXPECT_EQ(sim::pc.row, 6);
@@ -176,7 +169,7 @@ TEST(Editor, OnlyF1F3AndF9Warn) {
 }
 
 TEST(Editor, WarningAnsweredOtherwiseReturnsToTheKeyPrompt) {
-  const Record start = fixtures::RecordWith({{1, "old"}});
+  const Record start = records::RecordWith({{1, "old"}});
   for (int answer : Keys{'n', 'N', 27, 13, ' ', 'j', sim::F(1)}) {
     SCOPED_TRACE(answer);
     EXPECT_EQ(RunEditor(start, K(sim::F(1)) + K(answer) + K('X')), 0);
@@ -192,12 +185,12 @@ TEST(Editor, WarningAnsweredYesShowsTheShorterPrompt) {
     for (int yes : {int('y'), int('Y')}) {
       SCOPED_TRACE(key.second);
       const int k = key.second[1] - '0';
-      const Record start = fixtures::RecordWith({{k, "old"}});
+      const Record start = records::RecordWith({{k, "old"}});
       RunEditor(start, K(key.first) + K(yes) + Typed("new"));
       EXPECT_EQ(sim::ScreenText(),
                 EntryScreen(std::string("Enter a Function Key to setup : ") + key.second, "old", "new"));
       EXPECT_EQ(RunEditor(start, K(key.first) + K(yes) + Typed("new\rXyn")), 0);
-      EXPECT_EQ(sim::FileBytes(File), fixtures::RecordWith({{k, "new"}}));
+      EXPECT_EQ(sim::FileBytes(File), records::RecordWith({{k, "new"}}));
     }
   }
 }
@@ -212,23 +205,23 @@ TEST(Editor, ShowsTheCurrentCommand) {
     std::string shown;
   };
   const Case cases[] = {
-      {"default definition", 2, fixtures::DefaultText(2), ""},
-      {"three-digit default", 40, fixtures::DefaultText(40), ""},
-      {"two-digit ScanText, quote at 7", 2, fixtures::CommandText(2, "dir /w"), "dir /w"},
-      {"last two-digit key", 26, fixtures::CommandText(26, "ver"), "ver"},
-      {"first three-digit key, quote at 8", 27, fixtures::CommandText(27, "ver"), "ver"},
-      {"Alt F1", 31, fixtures::CommandText(31, "cls"), "cls"},
-      {"empty command", 2, fixtures::CommandText(2, ""), ""},
-      {"a raw quote from an older file", 2, fixtures::CommandText(2, "echo\"hi\" x"), "echo"},
-      {"coded quotes, shown whole", 2, fixtures::CommandText(2, fixtures::Coded("echo \"hi\" x")), "echo \"hi\" x"},
-      {"a leading coded quote", 40, fixtures::CommandText(40, fixtures::Coded("\"")), "\""},
+      {"default definition", 2, records::DefaultText(2), ""},
+      {"three-digit default", 40, records::DefaultText(40), ""},
+      {"two-digit ScanText, quote at 7", 2, records::CommandText(2, "dir /w"), "dir /w"},
+      {"last two-digit key", 26, records::CommandText(26, "ver"), "ver"},
+      {"first three-digit key, quote at 8", 27, records::CommandText(27, "ver"), "ver"},
+      {"Alt F1", 31, records::CommandText(31, "cls"), "cls"},
+      {"empty command", 2, records::CommandText(2, ""), ""},
+      {"a raw quote from an older file", 2, records::CommandText(2, "echo\"hi\" x"), "echo"},
+      {"coded quotes, shown whole", 2, records::CommandText(2, records::Coded("echo \"hi\" x")), "echo \"hi\" x"},
+      {"a leading coded quote", 40, records::CommandText(40, records::Coded("\"")), "\""},
       {"no closing quote: up to position 78", 2, "[0;60;\"" + std::string(72, 'a'), std::string(71, 'a')},
       {"no closing quote, three digits", 40, "[0;113;\"" + std::string(71, 'b'), std::string(70, 'b')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Record start = fixtures::DefaultRecord();
-    fixtures::Put(start, c.key, c.slot);
+    Record start = records::DefaultRecord();
+    records::Put(start, c.key, c.slot);
     RunEditor(start, K(KeyOf(c.key)) + Typed("x"));
     EXPECT_EQ(fixtures::Rows(3, 3), c.shown + "\n");
   }
@@ -236,7 +229,7 @@ TEST(Editor, ShowsTheCurrentCommand) {
 
 // The screen while the command of Shift F5 is entered, its slot holding cls.
 TEST(Editor, TheCommandEntryScreen) {
-  RunEditor(fixtures::RecordWith({{15, "cls"}}), K(sim::ShiftF(5)) + Typed("dir /p"));
+  RunEditor(records::RecordWith({{15, "cls"}}), K(sim::ShiftF(5)) + Typed("dir /p"));
   EXPECT_EQ(sim::ScreenText(), EntryScreen(KeyPrompt + "Shift F5", "cls", "dir /p"));
   EXPECT_EQ(sim::pc.row, 8);
   EXPECT_EQ(sim::pc.column, 7);
@@ -246,11 +239,11 @@ TEST(Editor, TheCommandEntryScreen) {
 // anything else is stored as the command.  The file shows it byte for byte.
 TEST(Editor, TypedTextDecidesTheSlot) {
   const std::string longCommand(60, 'L');
-  const Record withLong = fixtures::RecordWith({{2, longCommand}});
+  const Record withLong = records::RecordWith({{2, longCommand}});
   Record shorterOverLong = withLong;
-  fixtures::Put(shorterOverLong, 2, fixtures::CommandText(2, "ls"));
-  Record quoted = fixtures::DefaultRecord();
-  fixtures::Put(quoted, 2, "[0;60;\"say \";34;\"hi\";34;\"\";13p");
+  records::Put(shorterOverLong, 2, records::CommandText(2, "ls"));
+  Record quoted = records::DefaultRecord();
+  records::Put(quoted, 2, "[0;60;\"say \";34;\"hi\";34;\"\";13p");
   struct Case {
     const char* what;
     Record start;
@@ -259,20 +252,20 @@ TEST(Editor, TypedTextDecidesTheSlot) {
     Record saved;
   };
   const Case cases[] = {
-      {"a command", fixtures::DefaultRecord(), 2, "dir /w\r", fixtures::RecordWith({{2, "dir /w"}})},
-      {"an empty line", fixtures::DefaultRecord(), 2, "\r", fixtures::RecordWith({{2, ""}})},
-      {"blank, hyphen", fixtures::DefaultRecord(), 2, " -\r", fixtures::RecordWith({{2, " -"}})},
-      {"two hyphens", fixtures::DefaultRecord(), 2, "--\r", fixtures::RecordWith({{2, "--"}})},
-      {"hyphen, blank", fixtures::DefaultRecord(), 2, "- \r", fixtures::RecordWith({{2, "- "}})},
-      {"a quote is stored as its code", fixtures::DefaultRecord(), 2, "say \"hi\"\r", quoted},
-      {"a tilde of a short name", fixtures::DefaultRecord(), 2, "cd \\PROGRA~1\r",
-       fixtures::RecordWith({{2, "cd \\PROGRA~1"}})},
-      {"X while typing is part of the command", fixtures::DefaultRecord(), 2, "X\r", fixtures::RecordWith({{2, "X"}})},
-      {"three-digit key", fixtures::DefaultRecord(), 40, "type a.txt\r", fixtures::RecordWith({{40, "type a.txt"}})},
+      {"a command", records::DefaultRecord(), 2, "dir /w\r", records::RecordWith({{2, "dir /w"}})},
+      {"an empty line", records::DefaultRecord(), 2, "\r", records::RecordWith({{2, ""}})},
+      {"blank, hyphen", records::DefaultRecord(), 2, " -\r", records::RecordWith({{2, " -"}})},
+      {"two hyphens", records::DefaultRecord(), 2, "--\r", records::RecordWith({{2, "--"}})},
+      {"hyphen, blank", records::DefaultRecord(), 2, "- \r", records::RecordWith({{2, "- "}})},
+      {"a quote is stored as its code", records::DefaultRecord(), 2, "say \"hi\"\r", quoted},
+      {"a tilde of a short name", records::DefaultRecord(), 2, "cd \\PROGRA~1\r",
+       records::RecordWith({{2, "cd \\PROGRA~1"}})},
+      {"X while typing is part of the command", records::DefaultRecord(), 2, "X\r", records::RecordWith({{2, "X"}})},
+      {"three-digit key", records::DefaultRecord(), 40, "type a.txt\r", records::RecordWith({{40, "type a.txt"}})},
       {"shorter command: older bytes stay behind", withLong, 2, "ls\r", shorterOverLong},
-      {"hyphen deletes: default and zeros behind", withLong, 2, "-\r", fixtures::DefaultRecord()},
-      {"hyphen on a key that holds its default", fixtures::DefaultRecord(), 2, "-\r", fixtures::DefaultRecord()},
-      {"hyphen after a Backspace", fixtures::RecordWith({{12, "x"}}), 12, "-a\b\r", fixtures::DefaultRecord()},
+      {"hyphen deletes: default and zeros behind", withLong, 2, "-\r", records::DefaultRecord()},
+      {"hyphen on a key that holds its default", records::DefaultRecord(), 2, "-\r", records::DefaultRecord()},
+      {"hyphen after a Backspace", records::RecordWith({{12, "x"}}), 12, "-a\b\r", records::DefaultRecord()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -283,7 +276,7 @@ TEST(Editor, TypedTextDecidesTheSlot) {
 }
 
 TEST(Editor, EscWhileTypingLeavesTheKeyAndTheFlagAlone) {
-  const Record start = fixtures::RecordWith({{2, "dir"}});
+  const Record start = records::RecordWith({{2, "dir"}});
   for (const std::string& typed : {Esc, "new" + Esc, "-" + Esc, "ab\b" + Esc}) {
     EXPECT_EQ(RunEditor(start, K(sim::F(2)) + Typed(typed) + Typed("X")), 0);
     EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\n") << "no save question";
@@ -291,7 +284,7 @@ TEST(Editor, EscWhileTypingLeavesTheKeyAndTheFlagAlone) {
   }
   // After an earlier change, Esc on another key keeps that key as it was.
   EXPECT_EQ(RunEditor(start, K(sim::F(4)) + Typed("cd\\\r") + K(sim::F(2)) + Typed("zz" + Esc + "Xyn")), 0);
-  EXPECT_EQ(sim::FileBytes(File), fixtures::RecordWith({{2, "dir"}, {4, "cd\\"}}));
+  EXPECT_EQ(sim::FileBytes(File), records::RecordWith({{2, "dir"}, {4, "cd\\"}}));
 }
 
 // The 66th character ends the input at once: the next key already goes to
@@ -301,9 +294,9 @@ TEST(Editor, SixtySixCharactersEndTheInputWithoutEnter) {
   const std::string command = std::string(65, 'm') + "!";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
-    EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(KeyOf(c.first)) + Typed(command + "Xyn")), 0);
+    EXPECT_EQ(RunEditor(records::DefaultRecord(), K(KeyOf(c.first)) + Typed(command + "Xyn")), 0);
     const Record saved = sim::FileBytes(File);
-    EXPECT_EQ(saved, fixtures::RecordWith({{c.first, command}}));
+    EXPECT_EQ(saved, records::RecordWith({{c.first, command}}));
     EXPECT_EQ(saved[size_t(c.first - 1) * 80], c.second);
     EXPECT_EQ(saved[size_t(c.first - 1) * 80 + c.second], uint8_t('p'));
   }
@@ -328,31 +321,31 @@ TEST(Editor, QuotesTakeTheRoomOfTheirCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "Xyn")), 0);
-    EXPECT_EQ(sim::FileBytes(File), fixtures::RecordWith({{c.key, fixtures::Coded(c.command)}}));
+    EXPECT_EQ(RunEditor(records::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "Xyn")), 0);
+    EXPECT_EQ(sim::FileBytes(File), records::RecordWith({{c.key, records::Coded(c.command)}}));
     EXPECT_LE(sim::FileBytes(File)[size_t(c.key - 1) * 80], 79);
-    RunEditor(fixtures::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "\r") + K(KeyOf(c.key)));
+    RunEditor(records::DefaultRecord(), K(KeyOf(c.key)) + Typed(c.typed + "\r") + K(KeyOf(c.key)));
     EXPECT_EQ(fixtures::Rows(3, 3), c.command + "\n") << "shown whole when the key comes again";
   }
 }
 
 TEST(Editor, TheLaterEditOfAKeyWins) {
-  Record expected = fixtures::DefaultRecord();
-  fixtures::Put(expected, 5, fixtures::CommandText(5, "a long first one"));
-  fixtures::Put(expected, 5, fixtures::CommandText(5, "short"));
-  EXPECT_EQ(RunEditor(fixtures::DefaultRecord(),
+  Record expected = records::DefaultRecord();
+  records::Put(expected, 5, records::CommandText(5, "a long first one"));
+  records::Put(expected, 5, records::CommandText(5, "short"));
+  EXPECT_EQ(RunEditor(records::DefaultRecord(),
                       K(sim::F(5)) + Typed("a long first one\r") + K(sim::F(5)) + Typed("short\rXyn")),
             0);
   EXPECT_EQ(sim::FileBytes(File), expected);
   // The second visit shows the first edit as the current command.
-  RunEditor(fixtures::DefaultRecord(), K(sim::F(5)) + Typed("first\r") + K(sim::F(5)));
+  RunEditor(records::DefaultRecord(), K(sim::F(5)) + Typed("first\r") + K(sim::F(5)));
   EXPECT_EQ(fixtures::Rows(3, 3), "first\n");
 }
 
 // Once set, the flag stays: a delete that restores the default, or an Esc
 // afterwards, still leads to the questions.
 TEST(Editor, TableChangedStaysSet) {
-  const Record start = fixtures::DefaultRecord();
+  const Record start = records::DefaultRecord();
   const Keys scripts[] = {
       K(sim::F(2)) + Typed("dir\r") + K(sim::F(2)) + Typed("-\rXyn"),
       K(sim::F(2)) + Typed("-\r") + K(sim::F(4)) + Typed(Esc + "Xyn"),
@@ -366,23 +359,23 @@ TEST(Editor, TableChangedStaysSet) {
 }
 
 TEST(Editor, SaveAndSetTheKeys) {
-  const Record saved = fixtures::RecordWith({{2, "dir"}});
+  const Record saved = records::RecordWith({{2, "dir"}});
   for (const char* answers : {"yy", "YY"}) {
     SCOPED_TRACE(answers);
-    EXPECT_EQ(RunEditor(fixtures::RecordWith({{3, "old"}}),
+    EXPECT_EQ(RunEditor(records::RecordWith({{3, "old"}}),
                         K(sim::F(3)) + Typed("y-\r") + K(sim::F(2)) + Typed(std::string("dir\rX") + answers)),
               0);
     EXPECT_EQ(sim::ScreenText(), EndScreenSaved(true));
     EXPECT_EQ(sim::FileBytes(File), saved);
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(saved));
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(saved));
   }
 }
 
 TEST(Editor, TheQuestionsWaitBehindTheirPrompts) {
-  RunEditor(fixtures::DefaultRecord(), K(sim::F(2)) + Typed("dir\rX"));
+  RunEditor(records::DefaultRecord(), K(sim::F(2)) + Typed("dir\rX"));
   EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\nSave Changes ?\n");
   EXPECT_EQ(sim::pc.column, 16);
-  RunEditor(fixtures::DefaultRecord(), K(sim::F(2)) + Typed("dir\rXn"));
+  RunEditor(records::DefaultRecord(), K(sim::F(2)) + Typed("dir\rXn"));
   EXPECT_EQ(sim::ScreenText(), EndScreenNotSaved(false));
   EXPECT_EQ(sim::pc.row, 3);
   EXPECT_EQ(sim::pc.column, 25);
@@ -391,14 +384,14 @@ TEST(Editor, TheQuestionsWaitBehindTheirPrompts) {
 // Save declined: the file is not written, the set question still comes,
 // and setting the keys sends the file's earlier record, not the edits.
 TEST(Editor, SaveDeclined) {
-  const Record start = fixtures::RecordWith({{5, "old"}});
+  const Record start = records::RecordWith({{5, "old"}});
   for (int no : Keys{'n', 'N', 27, sim::F(2)}) {
     SCOPED_TRACE(no);
     EXPECT_EQ(RunEditor(start, K(sim::F(2)) + Typed("dir\rX") + K(no) + K('y')), 0);
     EXPECT_EQ(sim::ScreenText(), EndScreenNotSaved(true));
     EXPECT_EQ(sim::FileBytes(File), start);
     EXPECT_FALSE(Saved());
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(start));
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(start));
   }
   EXPECT_EQ(RunEditor(start, K(sim::F(2)) + Typed("dir\rXnn")), 0);
   EXPECT_EQ(sim::ScreenText(), EndScreenNotSaved(false));
@@ -407,17 +400,17 @@ TEST(Editor, SaveDeclined) {
 }
 
 TEST(Editor, QuietFlagLeavesOutTheLoadMessage) {
-  const Record saved = fixtures::RecordWith({{2, "dir"}});
-  EXPECT_EQ(RunEditor(fixtures::DefaultRecord(), K(sim::F(2)) + Typed("dir\rXyy"), " -c keys -q"), 0);
+  const Record saved = records::RecordWith({{2, "dir"}});
+  EXPECT_EQ(RunEditor(records::DefaultRecord(), K(sim::F(2)) + Typed("dir\rXyy"), " -c keys -q"), 0);
   EXPECT_EQ(sim::ScreenText(), EndScreenSaved(false));
   EXPECT_EQ(sim::pc.row, 8) << "LoadKeys' blank line";
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(saved));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(saved));
 }
 
 // With -c and no file, an empty file exists from the first prompt on; it
 // stays empty unless saved, and an empty file leaves the edits to be sent.
 TEST(Editor, WithCAndNoFileAnEmptyFileIsCreated) {
-  const Record edited = fixtures::RecordWith({{2, "dir"}});
+  const Record edited = records::RecordWith({{2, "dir"}});
   struct Case {
     const char* what;
     Keys keys;
@@ -429,8 +422,8 @@ TEST(Editor, WithCAndNoFileAnEmptyFileIsCreated) {
       {"at the first prompt", {}, -1, {}, ""},
       {"nothing edited", Typed("X"), 0, {}, ""},
       {"save and set declined", K(sim::F(2)) + Typed("dir\rXnn"), 0, {}, ""},
-      {"save declined, set", K(sim::F(2)) + Typed("dir\rXny"), 0, {}, fixtures::SequencesOf(edited)},
-      {"saved", K(sim::F(2)) + Typed("dir\rXyy"), 0, edited, fixtures::SequencesOf(edited)},
+      {"save declined, set", K(sim::F(2)) + Typed("dir\rXny"), 0, {}, records::SequencesOf(edited)},
+      {"saved", K(sim::F(2)) + Typed("dir\rXyy"), 0, edited, records::SequencesOf(edited)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -446,7 +439,7 @@ TEST(Editor, WithCAndNoFileAnEmptyFileIsCreated) {
 // A failed save stops at once with the error: no "Keys saved to ", no
 // set question, and the file keeps what it held.
 TEST(Editor, AFailedSaveStopsWithTheRuntimeError) {
-  const Record start = fixtures::RecordWith({{7, "old"}});
+  const Record start = records::RecordWith({{7, "old"}});
   const sim::Fault faults[] = {
       {sim::Op::Write, 1, 0, true},
       {sim::Op::Write, 1, 29, false},
@@ -471,7 +464,7 @@ TEST(Editor, AFailedSaveStopsWithTheRuntimeError) {
 }
 
 TEST(Editor, CtrlBreakEndsWithStatus255AndSavesNothing) {
-  const Record start = fixtures::RecordWith({{2, "dir"}});
+  const Record start = records::RecordWith({{2, "dir"}});
   const Keys scripts[] = {
       K(sim::BreakKey),
       K(sim::F(1)) + K(sim::BreakKey),

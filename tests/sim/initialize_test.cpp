@@ -9,7 +9,7 @@
 
 namespace {
 
-using fixtures::Record;
+using records::Record;
 
 using fixtures::Keys;
 using fixtures::Typed;
@@ -38,13 +38,13 @@ bool Written() {
 }
 
 TEST(Initialize, TheScreenForAnExistingFile) {
-  const Record old = fixtures::RecordWith({{2, "dir"}, {40, "cls"}});
+  const Record old = records::RecordWith({{2, "dir"}, {40, "cls"}});
   for (const char* answers : {"yn", "Yn", "YN", "y\x1b"}) {
     SCOPED_TRACE(answers);
     EXPECT_EQ(RunInitialize(&old, Typed(answers)), 0);
     EXPECT_EQ(sim::ScreenText(), Warning + ConfigureQuestion + "\n" + Name + " initialized.\n");
     EXPECT_EQ(sim::pc.row, 10);
-    EXPECT_EQ(sim::FileBytes(Name), fixtures::DefaultRecord());
+    EXPECT_EQ(sim::FileBytes(Name), records::DefaultRecord());
     EXPECT_EQ(sim::pc.standardOutput, "");
   }
 }
@@ -58,7 +58,7 @@ TEST(Initialize, NoFileAsksOnlyTheConfigureQuestion) {
 
   EXPECT_EQ(RunInitialize(nullptr, Typed("n")), 0);
   EXPECT_EQ(sim::ScreenText(), "\n" + ConfigureQuestion + "\n" + Name + " initialized.\n");
-  EXPECT_EQ(sim::FileBytes(Name), fixtures::DefaultRecord());
+  EXPECT_EQ(sim::FileBytes(Name), records::DefaultRecord());
 }
 
 TEST(Initialize, SecondArgumentNamesTheFile) {
@@ -66,23 +66,23 @@ TEST(Initialize, SecondArgumentNamesTheFile) {
   sim::pc.keys = Typed("n");
   EXPECT_EQ(sim::Run(" -i keys"), 0);
   EXPECT_EQ(sim::ScreenText(), "\n" + ConfigureQuestion + "\nkeys.cfg initialized.\n");
-  EXPECT_EQ(sim::FileBytes("keys.cfg"), fixtures::DefaultRecord());
+  EXPECT_EQ(sim::FileBytes("keys.cfg"), records::DefaultRecord());
 }
 
 // Any file that opens gets the warning, an empty or a short one too; the
 // short one is not read, so it is no error here.
 TEST(Initialize, EveryFileThatOpensGetsTheWarning) {
-  const Record files[] = {{}, Record(100, 'x'), fixtures::RecordWith({{5, "old"}}), Record(4000, 'z')};
+  const Record files[] = {{}, Record(100, 'x'), records::RecordWith({{5, "old"}}), Record(4000, 'z')};
   for (const Record& file : files) {
     SCOPED_TRACE(file.size());
     EXPECT_EQ(RunInitialize(&file, Typed("yn")), 0);
     EXPECT_EQ(sim::ScreenText(), Warning + ConfigureQuestion + "\n" + Name + " initialized.\n");
-    EXPECT_EQ(sim::FileBytes(Name), fixtures::DefaultRecord());
+    EXPECT_EQ(sim::FileBytes(Name), records::DefaultRecord());
   }
 }
 
 TEST(Initialize, NotSureLeavesTheFileAlone) {
-  const Record old = fixtures::RecordWith({{5, "old"}});
+  const Record old = records::RecordWith({{5, "old"}});
   for (int answer : Keys{'n', 'N', 27, 13, ' ', sim::F(1)}) {
     SCOPED_TRACE(answer);
     EXPECT_EQ(RunInitialize(&old, Keys{answer} + Typed("nn")), 0);
@@ -96,7 +96,7 @@ TEST(Initialize, NotSureLeavesTheFileAlone) {
 // The editor starts from the default table, not from the file; leaving it
 // unchanged writes nothing and says nothing of initializing.
 TEST(Initialize, ConfigureStartsTheEditorFromTheDefaultTable) {
-  const Record old = fixtures::RecordWith({{2, "dir"}});
+  const Record old = records::RecordWith({{2, "dir"}});
   RunInitialize(&old, Typed("yy") + Keys{sim::F(2)});
   EXPECT_EQ(fixtures::Rows(1, 3), KeyPrompt + "F2\n\n\n") << "no current command";
 
@@ -114,8 +114,8 @@ TEST(Initialize, ConfigureStartsTheEditorFromTheDefaultTable) {
 // From here the set question sends the table as edited, saved or not,
 // since the file is never read under -i.
 TEST(Initialize, TheEditorSetsTheKeysFromMemory) {
-  const Record old = fixtures::RecordWith({{5, "old"}});
-  const Record edited = fixtures::RecordWith({{2, "dir"}});
+  const Record old = records::RecordWith({{5, "old"}});
+  const Record edited = records::RecordWith({{2, "dir"}});
   const Keys edit = Keys{sim::F(2)} + Typed("dir\rX");
   const std::string setVia = std::string("\n\nFunction keys set via ") + Name + "\n";
   struct Case {
@@ -134,7 +134,7 @@ TEST(Initialize, TheEditorSetsTheKeysFromMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(RunInitialize(c.file, c.keys), 0);
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(edited));
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(edited));
     const std::string text = sim::ScreenText();
     ASSERT_GE(text.size(), setVia.size());
     EXPECT_EQ(text.substr(text.size() - setVia.size()), setVia);
@@ -148,7 +148,7 @@ TEST(Initialize, TheEditorSetsTheKeysFromMemory) {
 // A read-only file cannot be opened for writing: the command stops with
 // access denied, and the file keeps its contents.
 TEST(Initialize, ReadOnlyFileStopsWithRuntimeError5) {
-  const Record old = fixtures::RecordWith({{5, "old"}});
+  const Record old = records::RecordWith({{5, "old"}});
   sim::Reset();
   sim::AddFile(Name, old, true);
   sim::pc.keys = Typed("yn");
@@ -159,7 +159,7 @@ TEST(Initialize, ReadOnlyFileStopsWithRuntimeError5) {
 }
 
 TEST(Initialize, AFailedWriteStopsAndKeepsTheFile) {
-  const Record old = fixtures::RecordWith({{5, "old"}});
+  const Record old = records::RecordWith({{5, "old"}});
   sim::Reset();
   sim::AddFile(Name, old);
   sim::pc.faults = {{sim::Op::Write, 1, 0, true}};
@@ -170,7 +170,7 @@ TEST(Initialize, AFailedWriteStopsAndKeepsTheFile) {
 }
 
 TEST(Initialize, CtrlBreakAtAQuestionEndsWithStatus255) {
-  const Record old = fixtures::RecordWith({{5, "old"}});
+  const Record old = records::RecordWith({{5, "old"}});
   for (const Keys& keys : {Keys{sim::BreakKey}, Typed("y") + Keys{sim::BreakKey}}) {
     EXPECT_EQ(RunInitialize(&old, keys), 255);
     EXPECT_EQ(sim::FileBytes(Name), old);
@@ -180,12 +180,12 @@ TEST(Initialize, CtrlBreakAtAQuestionEndsWithStatus255) {
 // A first argument such as -ix still runs this command, and its open reads
 // the file's record; the file it writes must still be the default table.
 TEST(Initialize, LongerOptionStillWritesTheDefaultTable) {
-  const Record old = fixtures::RecordWith({{2, "dir"}, {33, "ver"}});
+  const Record old = records::RecordWith({{2, "dir"}, {33, "ver"}});
   for (const char* tail : {" -ix", " /Init"}) {
     SCOPED_TRACE(tail);
     EXPECT_EQ(RunInitialize(&old, Typed("yn"), tail), 0);
     EXPECT_EQ(sim::ScreenText(), Warning + ConfigureQuestion + "\n" + Name + " initialized.\n");
-    EXPECT_EQ(sim::FileBytes(Name), fixtures::DefaultRecord());
+    EXPECT_EQ(sim::FileBytes(Name), records::DefaultRecord());
   }
 }
 

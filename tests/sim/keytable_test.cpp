@@ -17,7 +17,7 @@ std::string Slot(int k) { return std::string(KeyTable[k - 1].Chars, KeyTable[k -
 
 TEST(KeyTable, DefaultTableIsTheRecordByteForByte) {
   BuildDefaultTable();
-  fixtures::Record want = fixtures::DefaultRecord();
+  records::Record want = records::DefaultRecord();
   EXPECT_EQ(0, memcmp(KeyTable, want.data(), 3200));
   EXPECT_EQ(Slot(1), "[0;59;0;59;p");
   EXPECT_EQ(Slot(10), "[0;68;0;68;p");
@@ -54,7 +54,7 @@ TEST(KeyTable, CommandDefinitionCodesEachQuote) {
       {100, "x\"",       "[0;100;\"x\";34;\"\";13p"},
       {113, "a\"\"b",     "[0;113;\"a\";34;\"\";34;\"b\";13p"},
       {113, std::string(60, 'q') + "\"", "[0;113;\"" + std::string(60, 'q') + "\";34;\"\";13p"},
-      {113, std::string(11, '"'), "[0;113;\"" + fixtures::Coded(std::string(11, '"')) + "\";13p"},
+      {113, std::string(11, '"'), "[0;113;\"" + records::Coded(std::string(11, '"')) + "\";13p"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -69,8 +69,8 @@ TEST(KeyTable, CommandDefinitionCodesEachQuote) {
 // what the display lists.  Commands the editor stores come back whole; a
 // raw quote from an older file still ends the command, as it always did.
 TEST(KeyTable, ReadingACommandBack) {
-  using fixtures::Coded;
-  using fixtures::CommandText;
+  using records::Coded;
+  using records::CommandText;
   struct Case {
     const char* what;
     int key;
@@ -90,7 +90,7 @@ TEST(KeyTable, ReadingACommandBack) {
       {"two quotes in a row",         40, CommandText(40, Coded("a\"\"b")),    "a\"\"b",    "a\"\"b"},
       {"second character ';' still passed over", 2, CommandText(2, Coded("a;\"")), "a;\"", NotListed},
       {"empty command",               2,  CommandText(2, ""),                  "",          NotListed},
-      {"default",                     40, fixtures::DefaultText(40),           "",          NotListed},
+      {"default",                     40, records::DefaultText(40),           "",          NotListed},
       {"raw quote: up to it",         3,  CommandText(3, "say\"hi\""),         "say",       "say"},
       {"raw leading quote: empty",    2,  CommandText(2, "\"x"),               "",          NotListed},
       {"raw ;34;\" at the start, 2 digits", 2,  CommandText(2, ";34;\"x"),    ";34;",      NotListed},
@@ -101,8 +101,8 @@ TEST(KeyTable, ReadingACommandBack) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fixtures::Record r = fixtures::DefaultRecord();
-    fixtures::Put(r, c.key, c.slot);
+    records::Record r = records::DefaultRecord();
+    records::Put(r, c.key, c.slot);
     memcpy(KeyTable, r.data(), 3200);
     sim::Reset();
     uint8_t start = CommandStart(uint8_t(c.key));

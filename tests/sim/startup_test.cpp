@@ -34,7 +34,7 @@ TEST(Startup, OtherAnswersOfTheDriverCheckPass) {
     sim::Reset();
     sim::pc.ansiAnswer = answer;
     EXPECT_EQ(sim::Run(" -r"), 0);
-    EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(fixtures::DefaultRecord()));
+    EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(records::DefaultRecord()));
   }
 }
 
@@ -154,9 +154,9 @@ TEST(Startup, LongProgramDirectoryIsNotCut) {
   std::string dir = "C:\\" + std::string(70, 'D') + "\\SUB";
   sim::pc.directories.push_back(dir);
   sim::SetProgramPath(dir + "\\TAVIK.EXE");
-  sim::AddFile(dir + "\\TAVIK.CFG", fixtures::RecordWith({{2, "dir"}}));
+  sim::AddFile(dir + "\\TAVIK.CFG", records::RecordWith({{2, "dir"}}));
   EXPECT_EQ(sim::Run(" -l"), 0);
-  EXPECT_EQ(sim::pc.standardOutput, fixtures::SequencesOf(fixtures::RecordWith({{2, "dir"}})));
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(records::RecordWith({{2, "dir"}})));
   EXPECT_NE(fixtures::Unwrapped().find("Function keys set via " + dir + "\\TAVIK.CFG\n"), std::string::npos);
 }
 
