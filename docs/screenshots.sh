@@ -12,6 +12,7 @@
 set -euo pipefail
 
 DOCS=$(cd "$(dirname "$0")" && pwd)
+. "$DOCS/../tests/common/records.sh"
 OUT=$DOCS
 if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
 TAVIK=$(realpath "${1:-$DOCS/../build/default/tavik}")
@@ -66,14 +67,7 @@ shell_command() {
 
 # keys.cfg: the default definitions, with commands for five keys.
 write_keys_file() {
-  local -A cmd=([2]='dir /w' [10]='cls' [11]='edit autoexec.bat' [15]='cd \games' [40]='type readme.txt')
-  local k scan text
-  for k in $(seq 1 40); do
-    scan=$((k <= 10 ? k + 58 : k + 73))
-    if [ -n "${cmd[$k]:-}" ]; then text="[0;$scan;\"${cmd[$k]}\";13p"; else text="[0;$scan;0;$scan;p"; fi
-    printf "\\$(printf %03o ${#text})%s" "$text"
-    head -c $((79 - ${#text})) /dev/zero
-  done >"$WORK/keys.cfg"
+  record_with "$WORK/keys.cfg" 2='dir /w' 10=cls 11='edit autoexec.bat' 15='cd \games' 40='type readme.txt'
 }
 
 # An X server on a display number it picks itself.

@@ -18,6 +18,7 @@
 #include <map>
 
 #include "dosbox.h"
+#include "tests/common/golden.h"
 #include "tests/common/records.h"
 
 namespace {
@@ -217,18 +218,9 @@ DOS_CASE(BannerWithoutArguments, {}) {
 }
 
 DOS_CASE(HelpScreen, {.tail = " -? X.CFG -q"}) {
-  std::string expected = Lines(
-      {"", "This program allows the setting of all 40 DOS function keys.", "", Usage, "",
-       "Where:    c - configure function keys", "          l - load function keys", "          r - reset function keys",
-       "          d - display a saved file", "          i - initialize a file", "          ? - display this screen",
-       "   filename - key configuration file", "              ( DEFAULT is TAVIK.CFG in TAVIK.EXE home directory)",
-       "          q - quiet mode", "", "NOTE: An Extended ANSI driver must be installed",
-       "      for this program to work properly.", "      I suggest NANSI or FCONSOLE.", ""});
-  EXPECT_EQ(Rows(r, 19), expected);
-  EXPECT_EQ(Row(r, 20).substr(0, 14), "  Author   -  ");
-  EXPECT_EQ(Row(r, 21), "  Version  -  " TAVIK_VERSION);
-  EXPECT_EQ(Row(r, 22).substr(0, 14), "  Compiler -  ");
-  EXPECT_EQ(Row(r, 23), "  Purpose  -  Provides means for setting DOS function keys");
+  std::string expected;
+  for (const std::string& row : golden::HelpRows()) expected += row + "\n";
+  EXPECT_EQ(Rows(r, 23), expected);
   EXPECT_EQ(r.row, 23);
   EXPECT_EQ(r.column, 0);
   EXPECT_FALSE(fs::exists(DriveC / "X.CFG"));
@@ -241,7 +233,7 @@ DOS_CASE(UnknownOptionShowsTheSlashForm, {.tail = " -x"}) {
 }
 
 DOS_CASE(ResetSendsFortyDefaultsOneWriteEach, {.tail = " -r"}) {
-  EXPECT_EQ(r.output, SequencesOf(DefaultRecord()));
+  EXPECT_EQ(r.output, golden::Bytes("reset.out"));
   EXPECT_EQ(r.output.substr(0, 13), "\x1b[0;59;0;59;p");
   EXPECT_EQ(r.outputWrites, 40);
   EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys reset", ""}));

@@ -27,7 +27,8 @@ if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
     TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
     TAVIK_NM="${CMAKE_NM}"
     KEYRUN_PATH="${TAVIK_KEYRUN}"
-    TAVIK_DOS_WORK="${TAVIK_DOS_WORK}")
+    TAVIK_DOS_WORK="${TAVIK_DOS_WORK}"
+    ${TAVIK_GOLDEN_DEFINITIONS})
   add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)
   add_test(NAME dos_end_to_end COMMAND tavik_dos_tests)
   set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)

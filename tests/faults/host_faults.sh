@@ -7,6 +7,7 @@
 # message where these are refused.  Every run of the program is bounded in
 # time and has no controlling terminal, so it reads its keys from stdin.
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../common/records.sh"
 TAVIK=$1
 CASE=$2
 SKIP=77
@@ -33,32 +34,8 @@ mount_tmpfs() {
   mounts+=("$work/$1")
 }
 
-# The slot texts of the test record: the defaults, and two commands.
-slot_text() {
-  local k=$1 scan=$(($1 <= 10 ? $1 + 58 : $1 + 73))
-  case $k in
-    2) printf '[0;60;"dir /w";13p' ;;
-    40) printf '[0;113;"exit";13p' ;;
-    *) printf '[0;%d;0;%d;p' $scan $scan ;;
-  esac
-}
-
-# The record as the program writes it: 40 slots of a length byte, the
-# text and zero bytes up to 80.
-make_record() {
-  local k text
-  for k in $(seq 1 40); do
-    text=$(slot_text "$k")
-    printf "\\$(printf %03o ${#text})%s" "$text"
-    head -c $((79 - ${#text})) /dev/zero
-  done >"$1"
-}
-
-# What -l sends for that record: ESC and each slot's text.
-record_sequences() {
-  local k
-  for k in $(seq 1 40); do printf '\033%s' "$(slot_text "$k")"; done
-}
+# The test record: the defaults, and commands for F2 and Alt F10.
+make_record() { record_with "$1" 2="dir /w" 40=exit; }
 
 # run KEYS ARGS...: the program with KEYS on stdin, no terminal, at most
 # 10 s; sets status, out (stdout) and err (the dialogue).
@@ -176,7 +153,8 @@ case $CASE in
     make_record "$work/real/keys.cfg"
     ln -s real/keys.cfg "$work/link.cfg"
     run "" -l "$work/link.cfg"; expect_status 0 "-l through a link"
-    cmp -s "$work/out" <(record_sequences) || fail "-l through a link sent other bytes"
+    make_record "$work/expected.cfg"
+    cmp -s "$work/out" <(sequences_of "$work/expected.cfg") || fail "-l through a link sent other bytes"
     run "yn" -i "$work/link.cfg"; expect_status 0 "-i through a link"
     [ -L "$work/link.cfg" ] || fail "the link was replaced by a file"
     [ "$(stat -c %s "$work/real/keys.cfg")" = 3200 ] || fail "the target was not written"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/common/golden.h"
 #include "tests/common/records.h"
 #include "tests/host/program.h"
 
@@ -35,6 +36,19 @@ TEST_F(HostTest, ResetWritesTheFortySequences) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, records::SequencesOf(records::DefaultRecord()));
   EXPECT_EQ(r.screen, "\r\nFunction keys reset\r\n");
+}
+
+// The Linux program makes the golden files byte for byte: the reset bytes,
+// the default record and the help screen, each row ended by CR LF.
+TEST_F(HostTest, TheGoldenFilesAreWhatTheProgramMakes) {
+  EXPECT_EQ(Run({"-r", "-q"}).out, golden::Bytes("reset.out"));
+  program::Run(dir, {"-i", "keys"}, "n");
+  EXPECT_EQ(Slurp(dir + "/keys.cfg"), golden::Bytes("default.cfg"));
+  std::string help;
+  for (const std::string& row : golden::HelpRows()) help += row + "\r\n";
+  std::string screen = Run({"-?"}).screen;
+  for (size_t at; (at = screen.find(" \r\n")) != std::string::npos;) screen.erase(at, 1);  // blanks at a row's end
+  EXPECT_EQ(screen, help);
 }
 
 TEST_F(HostTest, ExitStatuses) {

@@ -12,11 +12,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The program runs from where it was installed: the reset sequence of F1
-# comes first on standard output.
+# The program runs from where it was installed: -r writes the golden reset
+# bytes, the F1 sequence first.
 [ -x "$prefix/bin/tavik" ] || fail "no bin/tavik under the prefix"
-first=$("$prefix/bin/tavik" -r -q </dev/null 2>/dev/null | head -c 13 | od -An -c | tr -s ' ')
+"$prefix/bin/tavik" -r -q </dev/null 2>/dev/null >"$2/reset.out"
+first=$(head -c 13 "$2/reset.out" | od -An -c | tr -s ' ')
 [ "$first" = " 033 [ 0 ; 5 9 ; 0 ; 5 9 ; p" ] || fail "tavik -r wrote: $first"
+cmp "$2/reset.out" "$(dirname "$0")/../golden/reset.out" >&2 || fail "tavik -r wrote other bytes than tests/golden/reset.out"
 
 page=$prefix/share/man/man1/tavik.1
 [ -f "$page" ] || fail "no share/man/man1/tavik.1 under the prefix"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixtures.h"
+#include "tests/common/golden.h"
 
 namespace {
 
@@ -161,27 +162,17 @@ TEST(Startup, LongProgramDirectoryIsNotCut) {
 }
 
 TEST(Help, TheWholeScreen) {
+  std::vector<std::string> expected = golden::HelpRows();
+  ASSERT_EQ(expected.size(), 23u);
+  expected.push_back("");  // the cursor's row
   for (const char* tail : {" -?", " /?", " x?", " -? keys", " -? -q", " -? keys -q"}) {
     sim::Reset();
     sim::pc.row = 10;
     EXPECT_EQ(sim::Run(tail), 0);
     std::vector<std::string> rows;
-    for (int r = 1; r <= 25; r++) rows.push_back(sim::ScreenRow(r));
-    EXPECT_EQ(rows[0], "");
-    EXPECT_EQ(rows[1], "This program allows the setting of all 40 DOS function keys.");
+    for (int r = 1; r <= 24; r++) rows.push_back(sim::ScreenRow(r));
+    EXPECT_EQ(rows, expected) << tail;
     EXPECT_EQ(rows[3], Usage);
-    EXPECT_EQ(rows[5], "Where:    c - configure function keys");
-    EXPECT_EQ(rows[10], "          ? - display this screen");
-    EXPECT_EQ(rows[12], "              ( DEFAULT is TAVIK.CFG in TAVIK.EXE home directory)");
-    EXPECT_EQ(rows[13], "          q - quiet mode");
-    EXPECT_EQ(rows[17], "      I suggest NANSI or FCONSOLE.");
-    EXPECT_EQ(rows[19].substr(0, 14), "  Author   -  ");
-    EXPECT_GT(rows[19].size(), 14u);
-    EXPECT_EQ(rows[20], "  Version  -  " TAVIK_VERSION);
-    EXPECT_EQ(rows[21].substr(0, 14), "  Compiler -  ");
-    EXPECT_GT(rows[21].size(), 14u);
-    EXPECT_EQ(rows[22], "  Purpose  -  Provides means for setting DOS function keys");
-    EXPECT_EQ(rows[23], "");
     EXPECT_EQ(sim::pc.row, 24);
     EXPECT_EQ(sim::pc.column, 1);
     EXPECT_EQ(sim::pc.standardOutput, "");

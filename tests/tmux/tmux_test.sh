@@ -3,8 +3,10 @@
 # a server of the test's own, keys go in with send-keys, the screen comes
 # back with capture-pane, and the saved file is compared byte for byte.
 #
-#   tmux_test.sh TAVIK CASE     runs one case (the functions case_* below)
+#   tmux_test.sh TAVIK CASE     runs one case (the functions case_* below,
+#                               each a CTest test tmux.CASE)
 set -u
+. "$(dirname "${BASH_SOURCE[0]}")/../common/records.sh"
 
 TAVIK=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 CASE=$2
@@ -94,23 +96,11 @@ expect_terminal_given_back() {
     fail "stty -g differs: $(cat "$DIR/stty.before") / $(cat "$DIR/stty.after")"
 }
 
-# A record of 40 slots: the default definitions, with the commands given
-# as KEYNUMBER=COMMAND.
-table() {
-  perl -e '
-    my %cmd = map { split /=/, $_, 2 } @ARGV;
-    for my $k (1 .. 40) {
-      my $scan = $k <= 10 ? $k + 58 : $k + 73;
-      my $t = exists $cmd{$k} ? "[0;$scan;\"$cmd{$k}\";13p" : "[0;$scan;0;$scan;p";
-      print chr(length $t), $t, "\0" x (79 - length $t);
-    }' "$@"
-}
-
 # expect_file NAME KEYNUMBER=COMMAND...: the file holds that record.
 expect_file() {
   local name=$1
   shift
-  table "$@" >"$DIR/expected"
+  record_with "$DIR/expected" "$@"
   cmp "$DIR/expected" "$DIR/$name" >&2 || fail "$name is not the expected record"
 }
 
@@ -273,7 +263,7 @@ case_runtime_error() {
 # ---- Initialize.
 
 case_initialize() {
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   start -- -i k.cfg
   expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
     "Are you sure you want to do this ?"
@@ -312,7 +302,7 @@ break_here() {   # break_here SCREEN-LINES...
 }
 
 case_break_key_prompt() {
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
   start -- -c k.cfg
   expect "$KEY_PROMPT"
@@ -330,7 +320,7 @@ case_break_warning() {
 }
 
 case_break_command() {
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
   start -- -c k.cfg
   expect "$KEY_PROMPT"
@@ -343,7 +333,7 @@ case_break_command() {
 }
 
 case_break_save() {
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
   start -- -c k.cfg
   expect "$KEY_PROMPT"
@@ -373,7 +363,7 @@ case_break_set() {
 }
 
 case_break_initialize_sure() {
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
   start -- -i k.cfg
   expect "" "This will delete any previous information in" "configuration file (k.cfg)." "" \
@@ -394,7 +384,7 @@ case_break_initialize_configure() {
 # back, and the signal's own end (the shell's 128 + its number).
 
 signal_case() {   # signal_case SIGNAL STATUS THE-SHELL'S-REPORT
-  table 2=dir >"$DIR/k.cfg"
+  record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
   start -- -c k.cfg
   expect "$KEY_PROMPT"
