@@ -1,0 +1,85 @@
+#include "tavikdrv/reassign.h"
+
+uint8_t Reassignments[ReassignRoom];
+uint16_t ReassignUsed;
+
+namespace {
+
+// The replacement being typed: its next byte and its end.
+const uint8_t* TypeAt;
+const uint8_t* TypeEnd;
+
+uint8_t* UsedEnd() { return Reassignments + ReassignUsed; }
+uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + entry[2]); }
+
+// Key's entry, or UsedEnd() when it has none.
+uint8_t* EntryOf(KeyCode key) {
+  uint8_t* entry = Reassignments;
+  while (entry < UsedEnd() && (entry[0] | entry[1] << 8) != key) entry += EntrySize(entry);
+  return entry;
+}
+
+}  // namespace
+
+DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length) {
+  uint8_t* entry = EntryOf(key);
+  uint16_t freed = entry < UsedEnd() ? EntrySize(entry) : 0;
+  uint8_t scanCode = uint8_t(key >> 8);
+  bool removes = scanCode ? length == 2 && replacement[0] == 0 && replacement[1] == scanCode
+                          : length == 1 && replacement[0] == key;
+  uint16_t needed = removes ? 0 : EntryHead + length;
+  if (ReassignUsed - freed + needed > ReassignRoom) return Refused;
+  DropReplacement();
+  // Out with the old entry, the ones behind it closing up.
+  ReassignUsed -= freed;
+  for (uint8_t* at = entry; at < UsedEnd(); at++) at[0] = at[freed];
+  if (removes) return Removed;
+  entry = UsedEnd();
+  entry[0] = uint8_t(key);
+  entry[1] = scanCode;
+  entry[2] = length;
+  for (uint8_t i = 0; i < length; i++) entry[EntryHead + i] = replacement[i];
+  ReassignUsed += needed;
+  return Defined;
+}
+
+void ClearReassignments() {
+  ReassignUsed = 0;
+  DropReplacement();
+}
+
+const uint8_t* FindReplacement(KeyCode key, uint8_t* length) {
+  uint8_t* entry = EntryOf(key);
+  if (entry == UsedEnd()) return nullptr;
+  *length = entry[2];
+  return entry + EntryHead;
+}
+
+// Character 0, and E0h with a scan code (the grey keys of an enhanced
+// keyboard), mark an extended key.
+KeyCode KeyOfKeystroke(uint16_t keystroke) {
+  uint8_t character = uint8_t(keystroke);
+  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return keystroke & 0xFF00;
+  return character;
+}
+
+bool StartReplacement(uint16_t keystroke) {
+  uint8_t length;
+  TypeAt = FindReplacement(KeyOfKeystroke(keystroke), &length);
+  TypeEnd = TypeAt + (TypeAt ? length : 0);
+  return TypeAt;
+}
+
+bool ReplacementPending() { return TypeAt < TypeEnd; }
+
+// An extended keystroke is stored whole: a replacement never ends in a
+// lone 0.
+uint16_t PeekKeystroke() { return TypeAt[0] ? TypeAt[0] : uint16_t(TypeAt[1] << 8); }
+
+uint16_t NextKeystroke() {
+  uint16_t keystroke = PeekKeystroke();
+  TypeAt += TypeAt[0] ? 1 : 2;
+  return keystroke;
+}
+
+void DropReplacement() { TypeAt = TypeEnd = nullptr; }

@@ -1,0 +1,45 @@
+// The driver's key reassignments: each defined key with its replacement,
+// packed one behind the other in a fixed room, and the replacement that is
+// being typed, served one keystroke at a time.
+#ifndef TAVIK_TAVIKDRV_REASSIGN_H
+#define TAVIK_TAVIKDRV_REASSIGN_H
+
+#include <stdint.h>
+
+// A key as a reassignment names it: an ASCII code (1 to 255), or the scan
+// code of an extended key times 256.
+typedef uint16_t KeyCode;
+inline KeyCode ExtendedKey(uint8_t scanCode) { return KeyCode(scanCode << 8); }
+
+// An entry: the key (low byte first), the replacement's length, and the
+// replacement, where a character is one byte and an extended keystroke is
+// 0 followed by its scan code.  The room holds all 40 function keys with
+// the key editor's longest command, 66 characters and Enter, each.
+const uint16_t EntryHead = 3;
+const uint16_t ReassignRoom = 40 * (EntryHead + 67);
+
+extern uint8_t Reassignments[ReassignRoom];
+extern uint16_t ReassignUsed;  // bytes of Reassignments that hold entries
+
+enum DefineResult : uint8_t { Defined, Removed, Refused };
+
+// Gives key its replacement, or takes its reassignment away when the
+// replacement is the key itself.  Refused, with every entry kept, when
+// the room cannot hold it.  Drops a replacement being typed.
+DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length);
+void ClearReassignments();
+// The replacement of key and its length; null when key has none.
+const uint8_t* FindReplacement(KeyCode key, uint8_t* length);
+
+// The key that a BIOS keystroke (scan code << 8 | character) stands for.
+KeyCode KeyOfKeystroke(uint16_t keystroke);
+// When keystroke's key has a replacement, starts typing it and says so.
+bool StartReplacement(uint16_t keystroke);
+bool ReplacementPending();
+// The next keystroke of the replacement, as a BIOS keystroke: a character
+// with scan code 0, or an extended key's scan code with character 0.
+uint16_t PeekKeystroke();
+uint16_t NextKeystroke();
+void DropReplacement();
+
+#endif
