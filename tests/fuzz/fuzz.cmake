@@ -60,3 +60,8 @@ tavik_fuzz_target(keyloop SOURCES ${TAVIK_FUZZ_DIR}/keyloop_fuzz.cpp LIBS tavik_
 # The terminal decoder of the Linux backend.
 tavik_fuzz_target(termdecode SOURCES ${TAVIK_FUZZ_DIR}/termdecode_fuzz.cpp
   ${CMAKE_SOURCE_DIR}/platform/host/keydecode.cpp ${CMAKE_SOURCE_DIR}/platform/host/codepage.cpp RUNS 20000)
+
+# The resident driver's sequence parser and reassignments.
+tavik_fuzz_target(tavikdrv SOURCES ${TAVIK_FUZZ_DIR}/tavikdrv_fuzz.cpp ${CMAKE_SOURCE_DIR}/tavikdrv/sequence.cpp
+  ${CMAKE_SOURCE_DIR}/tavikdrv/reassign.cpp RUNS 50000)
+target_compile_options(tavik_fuzz_tavikdrv PRIVATE ${TAVIK_CORE_FLAGS})
