@@ -2,10 +2,11 @@
 #
 #   APPINFO/TAVIK.LSM      the package description (CR LF)
 #   BIN/TAVIK.EXE          the program, as built
+#   BIN/TAVIKDRV.COM       the resident key driver, as built
 #   DOC/TAVIK/TAVIK.TXT    the manual, docs/TAVIK.TXT with CR LF line ends
 #
 # Included from dos.cmake, this file adds the target tavik_dos_package
-# (part of ALL).  Run with `cmake -P`, it is the step that stages the three
+# (part of ALL).  Run with `cmake -P`, it is the step that stages the four
 # files afresh and packs them.  Every entry carries the release date, with
 # fixed permissions and in a fixed order.  Packed by Info-ZIP's zip where it
 # is installed, so that the same inputs give the same bytes; otherwise by
@@ -14,16 +15,17 @@
 set(TAVIK_PACKAGE_DATE "2026-12-22")
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  # cmake -DEXE=... -DLSM=... -DMANUAL=... -DSTAGE=... -DZIP=... [-DZIPTOOL=zip] -P package.cmake
+  # cmake -DEXE=... -DDRIVER=... -DLSM=... -DMANUAL=... -DSTAGE=... -DZIP=... [-DZIPTOOL=zip] -P package.cmake
   file(REMOVE_RECURSE ${STAGE} ${ZIP}.new)
   file(MAKE_DIRECTORY ${STAGE}/APPINFO ${STAGE}/BIN ${STAGE}/DOC/TAVIK)
   file(COPY_FILE ${LSM} ${STAGE}/APPINFO/TAVIK.LSM)
   file(COPY_FILE ${EXE} ${STAGE}/BIN/TAVIK.EXE)
+  file(COPY_FILE ${DRIVER} ${STAGE}/BIN/TAVIKDRV.COM)
   file(READ ${MANUAL} text)
   string(REPLACE "\r\n" "\n" text "${text}")
   string(REPLACE "\n" "\r\n" text "${text}")
   file(WRITE ${STAGE}/DOC/TAVIK/TAVIK.TXT "${text}")
-  set(entries APPINFO/TAVIK.LSM BIN/TAVIK.EXE DOC/TAVIK/TAVIK.TXT)
+  set(entries APPINFO/TAVIK.LSM BIN/TAVIK.EXE BIN/TAVIKDRV.COM DOC/TAVIK/TAVIK.TXT)
   list(TRANSFORM entries PREPEND ${STAGE}/ OUTPUT_VARIABLE files)
   file(CHMOD ${files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   # Zip keeps local time: the date is read and stored as UTC wherever the
@@ -62,12 +64,13 @@ endif()
 add_custom_command(
   OUTPUT ${TAVIK_ZIP}
   COMMAND ${CMAKE_COMMAND}
-          -DEXE=${TAVIK_EXE} -DLSM=${TAVIK_PACKAGE_LSM} -DMANUAL=${TAVIK_MANUAL}
+          -DEXE=${TAVIK_EXE} -DDRIVER=${CMAKE_BINARY_DIR}/TAVIKDRV.COM -DLSM=${TAVIK_PACKAGE_LSM} -DMANUAL=${TAVIK_MANUAL}
           -DSTAGE=${CMAKE_BINARY_DIR}/tavik_package -DZIP=${TAVIK_ZIP} -DZIPTOOL=${TAVIK_ZIPTOOL}
           -P ${TAVIK_DOS_DIR}/package.cmake
-  DEPENDS ${TAVIK_EXE} ${TAVIK_PACKAGE_LSM} ${TAVIK_MANUAL} ${TAVIK_DOS_DIR}/package.cmake
+  DEPENDS ${TAVIK_EXE} ${CMAKE_BINARY_DIR}/TAVIKDRV.COM ${TAVIK_PACKAGE_LSM} ${TAVIK_MANUAL} ${TAVIK_DOS_DIR}/package.cmake
   COMMENT "TAVIK.ZIP, the DOS package"
   VERBATIM)
 add_custom_target(tavik_dos_package ALL DEPENDS ${TAVIK_ZIP})
-# TAVIK.EXE's own rule stays in tavik_dos: the package only waits for it.
-add_dependencies(tavik_dos_package tavik_dos)
+# TAVIK.EXE's and TAVIKDRV.COM's own rules stay in their targets: the
+# package only waits for them.
+add_dependencies(tavik_dos_package tavik_dos tavikdrv_dos)

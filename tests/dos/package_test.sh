@@ -1,6 +1,6 @@
 #!/bin/sh
 # TAVIK.ZIP unpacked by Info-ZIP's unzip, a tool of its own: exactly the
-# three files of the FreeDOS layout, the texts as DOS wants them, the LSM's
+# four files of the FreeDOS layout, the texts as DOS wants them, the LSM's
 # fields with this version, and the program byte for byte the TAVIK.EXE
 # that the DOSBox test ran.  Status 77 (skipped) where unzip is missing,
 # and, after the other checks, where dosbox is missing.
@@ -22,7 +22,7 @@ unzip -q "$zip" -d "$work" || { echo "FAIL: unzip cannot unpack $zip"; exit 1; }
 
 # The entries, directories left out.
 entries=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-expected="APPINFO/TAVIK.LSM BIN/TAVIK.EXE DOC/TAVIK/TAVIK.TXT "
+expected="APPINFO/TAVIK.LSM BIN/TAVIK.EXE BIN/TAVIKDRV.COM DOC/TAVIK/TAVIK.TXT "
 [ "$entries" = "$expected" ] || fail "entries are '$entries', not '$expected'"
 
 # Plain ASCII, every line ended by CR LF and at most 79 characters long.

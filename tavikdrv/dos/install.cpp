@@ -1,0 +1,147 @@
+// TAVIKDRV's start: installs the driver and stays resident, or with /U
+// unloads the installed one, or with /? shows its help.  This code lies
+// where the resident driver keeps its reassignments: it is given up when
+// the driver stays, so it keeps no variables of its own.
+#include <stdint.h>
+
+#include "tavikdrv/dos/far.h"
+#include "tavikdrv/dos/resident.h"
+
+extern "C" char __resident_end[];  // from the linker script
+extern "C" [[noreturn]] void DriverMain();
+
+namespace {
+
+const uint16_t MultiplexCheck = 0xD400;  // AH: the driver's multiplex id
+const uint16_t Signature = 0x544B;       // "TK", in BX of the answer
+
+struct Regs {
+  uint16_t ax, bx, cx, dx, es;
+};
+
+template <uint8_t Interrupt>
+void Call(Regs& r) {
+  asm volatile("pushw %%es\n\tmov %4, %%es\n\tint %5\n\tmov %%es, %4\n\tpopw %%es"
+               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.es)
+               : "i"(Interrupt)
+               : "cc", "memory", "di");
+}
+
+void Say(const char* text) {
+  Regs r{0x0900, 0, 0, uint16_t(uintptr_t(text)), OwnSegment()};
+  Call<0x21>(r);
+}
+
+[[noreturn]] void End(uint8_t status) {
+  Regs r{uint16_t(0x4C00 | status), 0, 0, 0, OwnSegment()};
+  Call<0x21>(r);
+  __builtin_unreachable();
+}
+
+// The installed driver's segment, 0 when none answers.  CX of the answer is
+// its INT 2Fh entry's offset, the same as ours when it is this build.
+uint16_t Installed(bool& sameBuild) {
+  Regs r{MultiplexCheck, 0, 0, 0, OwnSegment()};
+  Call<0x2F>(r);
+  sameBuild = r.cx == uint16_t(uintptr_t(Hook2F));
+  return uint8_t(r.ax) == 0xFF && r.bx == Signature ? r.es : 0;
+}
+
+struct Hook {
+  uint8_t vector;
+  void (*entry)();
+  uint32_t* old;
+};
+const Hook Hooks[] = {{0x16, Hook16, &Old16}, {0x21, Hook21, &Old21}, {0x2F, Hook2F, &Old2F}};
+
+uint32_t Vector(uint8_t n) { return FarWord(0, n * 4) | uint32_t(FarWord(0, n * 4 + 2)) << 16; }
+
+void SetVector(uint8_t n, uint32_t value) {
+  asm volatile("cli");
+  SetFarWord(0, n * 4, uint16_t(value));
+  SetFarWord(0, n * 4 + 2, uint16_t(value >> 16));
+  asm volatile("sti");
+}
+
+uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment) << 16 | uint16_t(uintptr_t(entry)); }
+
+[[noreturn]] void Install() {
+  bool sameBuild;
+  if (Installed(sameBuild)) {
+    Say("TAVIKDRV is already installed\r\n$");
+    End(1);
+  }
+  Say("TAVIKDRV installed\r\n$");
+  // The environment is not needed resident.
+  uint16_t environment = FarWord(OwnSegment(), 0x2C);
+  if (environment) {
+    Regs r{0x4900, 0, 0, 0, environment};
+    Call<0x21>(r);
+    SetFarWord(OwnSegment(), 0x2C, 0);
+  }
+  for (const Hook& h : Hooks) {
+    *h.old = Vector(h.vector);
+    SetVector(h.vector, FarPointer(OwnSegment(), h.entry));
+  }
+  GoResident(uint16_t((uintptr_t(__resident_end) + 15) >> 4));
+}
+
+// Unloads the installed driver when every vector it hooked still leads to
+// it: its old vectors go back and its memory is freed.
+[[noreturn]] void Unload() {
+  bool sameBuild;
+  uint16_t segment = Installed(sameBuild);
+  if (!segment) {
+    Say("TAVIKDRV is not installed\r\n$");
+    End(1);
+  }
+  if (!sameBuild) {
+    Say("TAVIKDRV cannot unload: another version of it is installed\r\n$");
+    End(1);
+  }
+  for (const Hook& h : Hooks) {
+    if (Vector(h.vector) != FarPointer(segment, h.entry)) {
+      Say("TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n$");
+      End(1);
+    }
+  }
+  for (const Hook& h : Hooks) {
+    uint16_t at = uint16_t(uintptr_t(h.old));
+    SetVector(h.vector, FarWord(segment, at) | uint32_t(FarWord(segment, at + 2)) << 16);
+  }
+  Regs r{0x4900, 0, 0, 0, segment};
+  Call<0x21>(r);
+  Say("TAVIKDRV unloaded\r\n$");
+  End(0);
+}
+
+[[noreturn]] void Help(uint8_t status) {
+  Say("TAVIKDRV: the function key driver for TAVIK.  Where the console has no\r\n"
+      "extended ANSI driver (DOSBox, plain DOS), it takes the key definitions\r\n"
+      "that TAVIK -L writes, and a programmed key then types its command.\r\n\r\n"
+      "  TAVIKDRV      installs it (in AUTOEXEC.BAT, before TAVIK -L)\r\n"
+      "  TAVIKDRV /U   unloads it\r\n"
+      "  TAVIKDRV /?   shows this help\r\n$");
+  End(status);
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+}  // namespace
+
+// The option is the command tail's first word: none, /U or /? (or -U, -?).
+void DriverMain() {
+  uint16_t psp = OwnSegment();
+  uint8_t length = FarByte(psp, 0x80);
+  uint8_t at = 0;
+  while (at < length && FarByte(psp, 0x81 + at) == ' ') at++;
+  if (at == length) Install();
+  char lead = char(FarByte(psp, 0x81 + at));
+  char letter = at + 1 < length ? Upper(char(FarByte(psp, 0x82 + at))) : 0;
+  bool alone = at + 2 >= length || FarByte(psp, 0x83 + at) == ' ';
+  if ((lead == '/' || lead == '-') && alone) {
+    if (letter == 'U') Unload();
+    if (letter == '?') Help(0);
+  }
+  Help(1);
+}

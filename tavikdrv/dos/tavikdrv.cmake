@@ -1,0 +1,60 @@
+# TAVIKDRV.COM, the resident key driver: tavikdrv/ (the sequence parser and
+# the reassignments) and tavikdrv/dos/ as 16-bit real-mode code with the
+# DOS flags, linked to a flat .COM image at offset 100h.  It lands in the
+# top of the build folder beside TAVIK.EXE; `cmake --build <build> --target
+# tavikdrv_dos` makes it alone.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  message(STATUS "TAVIKDRV.COM needs g++ (-m16 and its inline assembly): not built with ${CMAKE_CXX_COMPILER_ID}")
+  return()
+endif()
+enable_language(ASM)
+
+set(TAVIKDRV_DOS_DIR ${CMAKE_SOURCE_DIR}/tavikdrv/dos)
+set(TAVIKDRV_LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld)
+add_executable(tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/resident.cpp
+  ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES})
+target_include_directories(tavikdrv_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(tavikdrv_dos_elf PRIVATE
+  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3
+    -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns>
+  $<$<COMPILE_LANGUAGE:ASM>:-m16>)
+target_link_options(tavikdrv_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
+  -Wl,-T,${TAVIKDRV_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--no-check-sections)
+set_target_properties(tavikdrv_dos_elf PROPERTIES
+  POSITION_INDEPENDENT_CODE OFF
+  LINK_DEPENDS ${TAVIKDRV_LINKER_SCRIPT}
+  OUTPUT_NAME tavikdrv_dos.elf
+  SUFFIX "")
+
+set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
+add_custom_command(
+  OUTPUT ${TAVIKDRV_COM}
+  COMMAND ${CMAKE_OBJCOPY} -O binary -j .resident -j .transient $<TARGET_FILE:tavikdrv_dos_elf> ${TAVIKDRV_COM}
+  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIKDRV_COM} -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM}
+          -P ${TAVIKDRV_DOS_DIR}/size.cmake
+  DEPENDS tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/size.cmake
+  COMMENT "TAVIKDRV.COM")
+add_custom_target(tavikdrv_dos ALL DEPENDS ${TAVIKDRV_COM})
+
+# The smoke test under DOSBox: F2 at the shell prompt types its command.
+# PUTKEYS.COM, the test's helper that leaves keys in the BIOS buffer, is
+# made with nasm.
+if(NOT TAVIK_TESTS OR NOT TARGET tavik_dos)
+  return()
+endif()
+tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE under DOSBox" dosbox)
+tavik_find_tool(TAVIK_NASM nasm "TAVIK.EXE under DOSBox (its helper KEYRUN.COM)" nasm)
+if(NOT TAVIK_DOSBOX OR NOT TAVIK_NASM)
+  return()
+endif()
+set(TAVIKDRV_PUTKEYS ${CMAKE_BINARY_DIR}/PUTKEYS.COM)
+add_custom_command(
+  OUTPUT ${TAVIKDRV_PUTKEYS}
+  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIKDRV_PUTKEYS} ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
+  COMMENT "PUTKEYS.COM")
+add_custom_target(tavikdrv_putkeys ALL DEPENDS ${TAVIKDRV_PUTKEYS})
+add_test(NAME tavikdrv_dosbox_smoke
+  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
+          ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
+set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)

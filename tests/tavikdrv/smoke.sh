@@ -1,0 +1,52 @@
+#!/bin/sh
+# smoke.sh TAVIKDRV.COM TAVIK.EXE PUTKEYS.COM WORK: TAVIKDRV under DOSBox,
+# headless, on a cga and on a vga machine (the shell reads keys with INT
+# 16h 00h there, 10h here).  The driver is loaded, TAVIK -L gives F2 a
+# command that leaves a mark, F2 is placed at the shell prompt, and the mark
+# must appear.
+driver=${1:?usage: smoke.sh TAVIKDRV.COM TAVIK.EXE PUTKEYS.COM WORK}
+tavik=${2:?} putkeys=${3:?} work=${4:?}
+
+status=0
+for machine in cga svga_s3; do
+  dir=$work/$machine
+  rm -rf "$dir" && mkdir -p "$dir/c" || exit 1
+  cp "$driver" "$dir/c/TAVIKDRV.COM" && cp "$tavik" "$dir/c/TAVIK.EXE" && cp "$putkeys" "$dir/c/PUTKEYS.COM" || exit 1
+  # The record: every key its default definition, F2 the command.
+  : >"$dir/c/KEYS.CFG"
+  for k in $(seq 1 40); do
+    if [ "$k" -le 10 ]; then n=$((k + 58)); else n=$((k + 73)); fi
+    if [ "$k" = 2 ]; then text="[0;$n;\"echo F2 RAN>>C:\\LOG.TXT\";13p"; else text="[0;$n;0;$n;p"; fi
+    printf "\\$(printf %03o ${#text})%s" "$text" >>"$dir/c/KEYS.CFG"
+    head -c $((79 - ${#text})) /dev/zero >>"$dir/c/KEYS.CFG"
+  done
+  cat >"$dir/dosbox.conf" <<CONF
+[sdl]
+output=surface
+[dosbox]
+machine=$machine
+memsize=4
+[cpu]
+core=normal
+cycles=max
+[mixer]
+nosound=true
+[speaker]
+pcspeaker=false
+[autoexec]
+mount c "$dir/c"
+c:
+TAVIKDRV
+TAVIK -L KEYS -Q
+PUTKEYS 3C00 1265 2D78 1769 1474 1C0D
+CONF
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 dosbox -conf dosbox.conf -noconsole >dosbox.log 2>&1)
+  log=$(tr -d '\r' <"$dir/c/LOG.TXT" 2>/dev/null)
+  if [ "$log" = "F2 RAN" ]; then
+    echo "$machine: F2 typed its command"
+  else
+    echo "$machine: F2 did not type its command; LOG.TXT: '$log' (see $dir)"
+    status=1
+  fi
+done
+exit $status
