@@ -1,8 +1,12 @@
 # Source hygiene, as tests of the suite (label "hygiene"):
+#   source_layout  every include goes down the stack of folders
 #   source_format  every C++ source laid out as .clang-format says
 #   source_tidy    clang-tidy with the checks of .clang-tidy, over the
 #                  build's compile_commands.json
-# Each is skipped (status 77) where its tool is not installed.
+# source_format and source_tidy are left out where their tool is not
+# installed; source_layout needs only the shell.
+add_test(NAME source_layout COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/layout.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(source_layout PROPERTIES LABELS hygiene TIMEOUT 60)
 # The scripts find the tools themselves, as find_tool.sh says; here they
 # are looked up only to leave the test out where the tool is missing.
 tavik_find_tool(TAVIK_CLANG_FORMAT clang-format "source_format, the layout of the sources" clang-format-14 clang-format)
