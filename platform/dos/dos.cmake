@@ -13,7 +13,9 @@ enable_language(ASM)
 set(TAVIK_DOS_DIR ${CMAKE_SOURCE_DIR}/platform/dos)
 set(TAVIK_DOS_LINKER_SCRIPT ${TAVIK_DOS_DIR}/tavik.ld)
 
-add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/dos.cpp ${TAVIK_CORE_SOURCES})
+add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/entry.cpp
+  ${TAVIK_DOS_DIR}/screen.cpp ${TAVIK_DOS_DIR}/keyboard.cpp ${TAVIK_DOS_DIR}/files.cpp ${TAVIK_DOS_DIR}/runtime.cpp
+  ${TAVIK_CORE_SOURCES})
 target_include_directories(tavik_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(tavik_dos_elf PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3 -mpreferred-stack-boundary=2 -Wall -Wextra>

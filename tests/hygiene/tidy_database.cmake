@@ -6,7 +6,7 @@
 #
 # - The core is built three times (the Linux program, the 16-bit check and
 #   TAVIK.EXE); its Linux command is kept, so that each file is read once.
-# - platform/dos/dos.cpp keeps its 16-bit command, less the g++-only
+# - platform/dos/*.cpp keep their 16-bit command, less the g++-only
 #   options clang does not know; a build without TAVIK.EXE leaves it out.
 # - A source that the build does not compile (the fuzz targets, under g++)
 #   gets the command of platform/sim/sim.cpp: the same include path and
@@ -67,7 +67,7 @@ foreach(i RANGE ${last})
   if(NOT wanted OR file IN_LIST kept)
     continue()
   endif()
-  if(file STREQUAL "${SOURCE}/platform/dos/dos.cpp")
+  if(file MATCHES "^${SOURCE}/platform/dos/[^/]*\\.cpp$")
     string(REPLACE "-mpreferred-stack-boundary=2" "" command "${command}")
     string(REPLACE "-malign-data=abi" "" command "${command}")
     tavik_json_string("${command}" command)

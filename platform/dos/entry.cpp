@@ -1,0 +1,133 @@
+// The DOS program's start and end: the break and critical error vectors
+// hooked and put back on every way out, the command line from the PSP, the
+// argument memory, standard output and the fixed answers of DOS.
+#include "platform/dos/dos.h"
+#include "platform/platform.h"
+
+volatile uint8_t Ending;
+
+// The handlers of start.S.
+extern "C" {
+void DosBreakHandler();
+void DosControlCHandler();
+void DosCriticalHandler();
+}
+
+namespace {
+
+// ---- Hooked vectors.
+
+struct Vector {
+  uint8_t number;
+  void (*handler)();
+  uint16_t oldOffset, oldSegment;
+};
+
+Vector Vectors[3] = {
+    {0x1B, DosBreakHandler, 0, 0},
+    {0x23, DosControlCHandler, 0, 0},
+    {0x24, DosCriticalHandler, 0, 0},
+};
+bool VectorsHooked;
+
+void HookVectors() {
+  for (Vector& v : Vectors) {
+    uint16_t segment, offset;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmov %%es, %0\n\tpopw %%es"
+                 : "=r"(segment), "=b"(offset)
+                 : "a"(uint16_t(0x3500 | v.number)));
+    v.oldSegment = segment;
+    v.oldOffset = offset;
+  }
+  VectorsHooked = true;
+  for (Vector& v : Vectors) {
+    Regs r = Call(uint16_t(0x2500 | v.number), 0, 0, Near(reinterpret_cast<const void*>(v.handler)));
+    Dos21(r);
+  }
+}
+
+void RestoreVectors() {
+  if (!VectorsHooked) return;
+  VectorsHooked = false;
+  for (Vector& v : Vectors) {
+    uint16_t ax = uint16_t(0x2500 | v.number);
+    asm volatile("pushw %%ds\n\tmov %w1, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 : "+a"(ax)
+                 : "r"(v.oldSegment), "d"(v.oldOffset)
+                 : "memory");
+  }
+}
+
+// ---- The command line.
+
+uint16_t Psp;
+uint16_t EnvironmentSegment;
+
+char ArgumentPool[ArgumentTexts][256];
+uint8_t ArgumentsGiven;
+
+}  // namespace
+
+void PlatformStart() {
+  Psp = CodeSegment();
+  EnvironmentSegment = PeekWord(Psp, 0x2C);
+  HookVectors();
+  DosStartScreen();
+}
+
+// A break during the output reaches the program through INT 23h.  A
+// redirected output on a full disk takes fewer bytes than asked.
+uint16_t WriteStandardOutput(const char* text, uint16_t length) {
+  Regs r = Call(0x4000, 1, length, Near(text));
+  return Dos21(r) ? 0 : r.ax;
+}
+
+uint8_t AnsiInstallCheck() {
+  Regs r = Call(0x1A00);
+  Dos2F(r);
+  return uint8_t(r.ax);
+}
+
+uint8_t CommandTailLength() {
+  uint8_t n = PeekByte(Psp, 0x80);
+  return n > 127 ? 127 : n;
+}
+
+uint8_t CommandTailByte(uint8_t index) { return PeekByte(Psp, uint16_t(0x81 + index)); }
+
+// The size of the environment's memory block, from the block's header.
+uint16_t EnvironmentSize() {
+  uint16_t header = uint16_t(EnvironmentSegment - 1);
+  uint8_t kind = PeekByte(header, 0);
+  if (EnvironmentSegment == 0 || (kind != 'M' && kind != 'Z')) return 0;
+  uint16_t paragraphs = PeekWord(header, 3);
+  return paragraphs >= 0x1000 ? 0xFFF0 : uint16_t(paragraphs * 16);
+}
+
+uint8_t EnvironmentByte(uint16_t index) { return PeekByte(EnvironmentSegment, index); }
+
+char* AllocateArgumentText() {
+  if (ArgumentsGiven == sizeof ArgumentPool / sizeof ArgumentPool[0]) return nullptr;
+  return ArgumentPool[ArgumentsGiven++];
+}
+
+void ProgramEnd(uint8_t status) {
+  Ending = 1;
+  DosRemoveTemporary();
+  RestoreVectors();
+  Regs r = Call(uint16_t(0x4C00 | status));
+  Dos21(r);
+  for (;;) {}
+}
+
+// The program's segment and the offset within it.
+uint32_t CodeLocation(const void* address) {
+  return uint32_t(CodeSegment()) << 16 | uint16_t(reinterpret_cast<uintptr_t>(address));
+}
+
+extern "C" [[noreturn]] void DosControlCEnd() { ProgramEnd(BreakStatus); }
+
+extern "C" [[noreturn]] void DosMain() {
+  TavikMain();
+  ProgramEnd(0);
+}

@@ -1,0 +1,150 @@
+// The DOS files, by handle through INT 21h.  A critical error never shows
+// its prompt: the INT 24h handler fails the call, and the call answers 150
+// + its code.  A save goes to a new file beside the old one, which takes
+// the old one's place once it is whole.
+#include "platform/dos/dos.h"
+#include "platform/platform.h"
+
+volatile uint16_t CriticalError;
+
+namespace {
+
+// The DOS error of a call, or 150 + the code of a critical error that DOS
+// was told to fail.
+uint16_t FileCall(Regs& r) {
+  CriticalError = 0;
+  bool failed = Dos21(r);
+  uint16_t critical = CriticalError;
+  CriticalError = 0;
+  if (!failed) return 0;
+  if (critical != 0) return uint16_t(150 + critical - 1);
+  return r.ax;
+}
+
+// The temporary file of a save, until it has taken the old file's place.
+struct PendingSave {
+  char name[260 + 13];
+  bool pending;
+  bool open;
+  FileHandle handle;
+};
+
+PendingSave T;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+uint16_t Attributes(const char* name, uint16_t* attributes) {
+  Regs r = Call(0x4300, 0, 0, Near(name));
+  uint16_t error = FileCall(r);
+  *attributes = r.cx;
+  return error;
+}
+
+}  // namespace
+
+void DosRemoveTemporary() {
+  if (!T.pending) return;
+  T.pending = false;
+  if (T.open) {
+    T.open = false;
+    Regs r = Call(0x3E00, uint16_t(T.handle));
+    FileCall(r);
+  }
+  Regs r = Call(0x4100, 0, 0, Near(T.name));
+  FileCall(r);
+}
+
+uint16_t FileOpen(const char* name, FileHandle* handle) {
+  Regs r = Call(0x3D02, 0, 0, Near(name));
+  uint16_t error = FileCall(r);
+  if (error == 0) *handle = FileHandle(r.ax);
+  return error;
+}
+
+uint16_t FileCreate(const char* name, FileHandle* handle) {
+  Regs r = Call(0x3C00, 0, 0, Near(name));
+  uint16_t error = FileCall(r);
+  if (error == 0) *handle = FileHandle(r.ax);
+  return error;
+}
+
+// A new file TAVIKnnn.$$$ in the directory of the named one.  A read-only
+// file (or a directory) of that name is refused as DOS create refuses it.
+uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
+  DosRemoveTemporary();
+  uint16_t attributes;
+  if (Attributes(name, &attributes) == 0 && (attributes & 0x19) != 0) return 5;
+  uint16_t directory = 0;
+  for (uint16_t i = 0; name[i] != 0 && i < 260; i++)
+    if (IsSeparator(name[i])) directory = uint16_t(i + 1);
+  CopyBytes(T.name, name, directory);
+  char* temp = T.name + directory;
+  CopyBytes(temp, "TAVIK000.$$$", 13);
+  for (uint16_t n = 0; n < 1000; n++) {
+    temp[5] = char('0' + n / 100);
+    temp[6] = char('0' + n / 10 % 10);
+    temp[7] = char('0' + n % 10);
+    Regs r = Call(0x5B00, 0, 0, Near(T.name));
+    uint16_t error = FileCall(r);
+    if (error == 80) continue;  // that name is taken
+    if (error != 0) return error;
+    T.handle = *handle = FileHandle(r.ax);
+    T.pending = T.open = true;
+    return 0;
+  }
+  return 5;
+}
+
+// Up to the removal of the old file a failure leaves it whole; after it,
+// the temporary holds the only copy and is kept whatever happens.
+uint16_t FileReplace(const char* name) {
+  if (!T.pending) return 2;
+  uint16_t attributes;
+  bool kept = Attributes(name, &attributes) == 0;
+  Regs remove = Call(0x4100, 0, 0, Near(name));
+  uint16_t error = FileCall(remove);
+  if (error != 0 && error != 2) return error;
+  T.pending = false;
+  Regs rename = Call(0x5600, 0, 0, Near(T.name));
+  rename.di = Near(name);
+  error = FileCall(rename);
+  if (error != 0) return error;
+  if (kept && (attributes & 0x06) != 0) {
+    Regs r = Call(0x4301, 0, uint16_t(attributes & 0x26), Near(name));
+    FileCall(r);
+  }
+  return 0;
+}
+
+uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done) {
+  Regs r = Call(0x3F00, uint16_t(handle), count, Near(buffer));
+  uint16_t error = FileCall(r);
+  *done = error == 0 ? r.ax : 0;
+  return error;
+}
+
+uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16_t* done) {
+  Regs r = Call(0x4000, uint16_t(handle), count, Near(buffer));
+  uint16_t error = FileCall(r);
+  *done = error == 0 ? r.ax : 0;
+  return error;
+}
+
+// The size from a seek to the end; the position is put back afterwards.
+uint16_t FileSize(FileHandle handle, uint32_t* size) {
+  Regs here = Call(0x4201, uint16_t(handle));
+  uint16_t error = FileCall(here);
+  if (error != 0) return error;
+  Regs end = Call(0x4202, uint16_t(handle));
+  error = FileCall(end);
+  if (error != 0) return error;
+  *size = uint32_t(end.dx) << 16 | end.ax;
+  Regs back = Call(0x4200, uint16_t(handle), here.dx, here.ax);
+  return FileCall(back);
+}
+
+uint16_t FileClose(FileHandle handle) {
+  if (T.open && handle == T.handle) T.open = false;
+  Regs r = Call(0x3E00, uint16_t(handle));
+  return FileCall(r);
+}
