@@ -1,0 +1,215 @@
+; CONIO.COM NAME: makes the DOS console calls that NAME.CIO lists, in
+; order, and writes what its reads returned to NAME.CIN.  It shows how a
+; resident console program copes with output split every way, and what a
+; program reading standard input gets.
+;
+; NAME.CIO holds records, one after the other:
+;   02h n bytes         each byte a call of INT 21h 02h
+;   06h n bytes         each byte a call of INT 21h 06h
+;   09h n bytes         one call of INT 21h 09h with the bytes and a "$"
+;   40h n handle bytes  one call of INT 21h 40h on that handle
+;   01h n               n calls of INT 21h 01h (read with echo)
+;   0Bh 0               one call of INT 21h 0Bh (input waiting?)
+;   0Ah n               one call of INT 21h 0Ah with room for n characters
+;   3Fh n               one call of INT 21h 3Fh: n bytes from standard input
+;   44h 0               one call of INT 21h 4406h (input ready?) on handle 0
+;   F6h 0               one call of INT 21h 06h with DL=FFh (a key, no wait)
+;   48h 0               the largest free memory block, in paragraphs
+; NAME.CIN holds a byte for each 01h, 0Bh and 44h call (AL), for each 0Ah
+; and 3Fh call the count read and the characters, for each F6h call 1 and
+; AL when a key came, else 0 and AL, and for each 48h call a word.
+        org 100h
+        bits 16
+
+start:
+        mov sp, stack_top
+        cld
+        mov ah, 4Ah                 ; only its own memory, so that 48h sees the rest
+        mov bx, stack_top + 15
+        shr bx, 4
+        int 21h
+        mov si, 81h
+.blank: lodsb
+        cmp al, ' '
+        je .blank
+        dec si
+        mov di, file_name
+.name:  lodsb
+        cmp al, ' '
+        jbe .named
+        stosb
+        jmp .name
+.named: mov [ext_at], di
+        mov eax, '.CIO'
+        stosd
+        mov byte [di], 0
+
+        mov ax, 3D00h
+        mov dx, file_name
+        int 21h
+        jc .done
+        mov bx, ax
+        mov ah, 3Fh
+        mov cx, script_end - script
+        mov dx, script
+        int 21h
+        jc .closed
+        mov [script_size], ax
+.closed:
+        mov ah, 3Eh
+        int 21h
+
+        mov si, script
+        mov di, answers
+.record:
+        mov ax, si
+        sub ax, script
+        cmp ax, [script_size]
+        jae .done
+        lodsb
+        mov bl, al
+        lodsb
+        xor ch, ch
+        mov cl, al
+        cmp bl, 02h
+        je .bytes
+        cmp bl, 06h
+        je .bytes
+        cmp bl, 09h
+        je .string
+        cmp bl, 40h
+        je .write
+        cmp bl, 01h
+        je .read
+        cmp bl, 0Bh
+        je .status
+        cmp bl, 0Ah
+        je .line
+        cmp bl, 48h
+        je .free
+        cmp bl, 3Fh
+        je .input
+        cmp bl, 44h
+        je .ready
+        cmp bl, 0F6h
+        je .direct
+        jmp .done                   ; not a record: stop here
+
+.bytes: test cx, cx
+        jz .record
+.byte:  lodsb
+        mov dl, al
+        mov ah, bl
+        int 21h
+        loop .byte
+        jmp .record
+
+.string:
+        push di
+        mov di, text
+        rep movsb
+        mov al, '$'
+        stosb
+        pop di
+        mov ah, 09h
+        mov dx, text
+        int 21h
+        jmp .record
+
+.write: lodsb
+        xor bh, bh
+        mov bl, al
+        mov dx, si
+        add si, cx
+        mov ah, 40h
+        int 21h
+        jmp .record
+
+.read:  test cx, cx
+        jz .record
+.one:   mov ah, 01h
+        int 21h
+        stosb
+        loop .one
+        jmp .record
+
+.status:
+        mov ah, 0Bh
+        int 21h
+        stosb
+        jmp .record
+
+.line:  mov [text], cl
+        mov ah, 0Ah
+        mov dx, text
+        int 21h
+        mov cl, [text + 1]
+        push si
+        mov si, text + 1
+        inc cx
+        rep movsb
+        pop si
+        jmp .record
+
+.input: mov ah, 3Fh
+        xor bx, bx
+        lea dx, [di + 1]
+        int 21h
+        jnc .got
+        xor ax, ax
+.got:   stosb
+        add di, ax
+        jmp .record
+
+.ready: mov ax, 4406h
+        xor bx, bx
+        int 21h
+        stosb
+        jmp .record
+
+.direct:
+        mov ah, 06h
+        mov dl, 0FFh
+        int 21h
+        mov ah, 1
+        jnz .came
+        xor ah, ah
+.came:  xchg al, ah
+        stosw
+        jmp .record
+
+.free:  mov ah, 48h
+        mov bx, 0FFFFh
+        int 21h
+        mov ax, bx
+        stosw
+        jmp .record
+
+.done:  mov bx, [ext_at]
+        mov dword [bx], '.CIN'
+        mov ah, 3Ch
+        xor cx, cx
+        mov dx, file_name
+        int 21h
+        jc .exit
+        mov bx, ax
+        mov cx, di
+        sub cx, answers
+        mov dx, answers
+        mov ah, 40h
+        int 21h
+        mov ah, 3Eh
+        int 21h
+.exit:  mov ax, 4C00h
+        int 21h
+
+        section .bss
+ext_at      resw 1
+script_size resw 1
+file_name   resb 80
+text        resb 260
+answers     resb 1024
+script      resb 8192
+script_end:
+            resb 512
+stack_top:

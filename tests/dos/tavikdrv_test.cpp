@@ -1,0 +1,455 @@
+// TAVIKDRV.COM end to end under DOSBox: programmed keys typed at the
+// shell's prompt run their commands.  One session, a batch file on drive D,
+// runs once on a cga machine and once on a vga machine (their shells read
+// keys through different INT 16h functions), each in one DOSBox start.  The
+// driver stays loaded from step to step, as a user's would; KEYRUN.COM
+// places each step's keys in the BIOS buffer and runs a nested shell
+// (Z:\COMMAND.COM) or a program; the commands leave their marks in log
+// files on drive C.  CONIO.COM makes console calls from a script: output
+// split every way, and reads of standard input.
+#include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <map>
+#include <thread>
+
+#include "dosbox.h"
+#include "tests/common/records.h"
+
+namespace {
+
+using namespace dosbox;
+using records::Record;
+
+// ---- The 40 keys, and records with their commands.
+
+struct Key {
+  int number;        // 1 to 40, as the record holds them
+  std::string name;  // F1 ... AF10
+  uint16_t word;     // as the BIOS gives it
+};
+
+std::vector<Key> FortyKeys() {
+  std::vector<Key> keys;
+  const char* prefixes[4] = {"F", "SF", "CF", "AF"};
+  for (int k = 1; k <= 40; k++)
+    keys.push_back({k, prefixes[(k - 1) / 10] + std::to_string((k - 1) % 10 + 1), uint16_t(records::ScanOf(k) << 8)});
+  return keys;
+}
+
+// The definition that gives KEY the COMMAND and Enter, as the editor
+// stores it.
+std::string Definition(const Key& key, const std::string& command) {
+  return records::CommandText(key.number, records::Coded(command));
+}
+
+// A configuration file: COMMANDS[i] for the i-th key, the others as they are.
+Record Table(const std::vector<std::string>& commands) {
+  Record r = records::DefaultRecord();
+  std::vector<Key> keys = FortyKeys();
+  for (size_t k = 0; k < commands.size(); k++) records::Put(r, keys[k].number, Definition(keys[k], commands[k]));
+  return r;
+}
+
+std::string Echo(const std::string& text, const std::string& log) { return "echo " + text + ">>C:\\" + log; }
+
+// What echo leaves in a log, a line for each text.
+std::string Logged(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const auto& t : texts) s += t + "\r\n";
+  return s;
+}
+
+// F applied to each of FROM, in order.
+template <typename T, typename Function>
+auto Each(const std::vector<T>& from, Function f) {
+  std::vector<decltype(f(from[0]))> to;
+  to.reserve(from.size());
+  for (const T& x : from) to.push_back(f(x));
+  return to;
+}
+
+// Every key leaves its own name in ALL.TXT.
+std::vector<std::string> AllNames() {
+  return Each(FortyKeys(), [](const Key& k) { return k.name; });
+}
+std::vector<std::string> AllCommands() {
+  return Each(AllNames(), [](const std::string& name) { return Echo(name, "ALL.TXT"); });
+}
+
+// Commands of the editor's full length, 66 characters: the key's name and
+// a filling, so that each is its own.
+std::string FullMark(const Key& key) {
+  std::string mark = key.name + "-";
+  while (mark.size() < 66 - Echo("", "FULL.TXT").size()) mark += char('a' + (key.number + mark.size()) % 26);
+  return mark;
+}
+std::vector<std::string> FullMarks() { return Each(FortyKeys(), FullMark); }
+std::vector<std::string> FullCommands() {
+  return Each(FullMarks(), [](const std::string& mark) { return Echo(mark, "FULL.TXT"); });
+}
+
+// Characters that mean something to DOS, to the driver's grammar or to the
+// shell: each typed exactly.
+const std::vector<std::string> SpecialTexts = {"100%",       "a;b;;c",           "$HOME$ $",
+                                               "say \"hi\"", "\"50%; $5\" ;34;", "x=\"\";13p"};
+std::vector<std::string> SpecialCommands() {
+  return Each(SpecialTexts, [](const std::string& text) { return Echo(text, "SPEC.TXT"); });
+}
+
+std::vector<uint16_t> Pressed(const std::vector<Key>& keys) {
+  return Each(keys, [](const Key& k) { return k.word; });
+}
+std::vector<uint16_t> FirstKeys(size_t n) {
+  std::vector<Key> keys = FortyKeys();
+  keys.resize(n);
+  return Pressed(keys);
+}
+
+// ---- Console calls for CONIO.COM.
+
+struct Script {
+  Bytes bytes;
+  Script& Call(uint8_t function, const std::string& data) {
+    for (size_t at = 0; at < data.size() || at == 0; at += 255) {
+      std::string part = data.substr(at, 255);
+      bytes.push_back(function);
+      bytes.push_back(uint8_t(part.size()));
+      bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return *this;
+  }
+  Script& Write(int handle, const std::string& data) {
+    bytes.insert(bytes.end(), {0x40, uint8_t(data.size()), uint8_t(handle)});
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    return *this;
+  }
+  // DATA through 40h in pieces of SIZE bytes.
+  Script& Pieces(const std::string& data, size_t size) {
+    for (size_t at = 0; at < data.size(); at += size) Write(1, data.substr(at, size));
+    return *this;
+  }
+  Script& Ask(uint8_t function, uint8_t n) {
+    bytes.insert(bytes.end(), {function, n});
+    return *this;
+  }
+};
+
+const std::string Esc1 = "\x1b";
+
+// The screen of the split output: colours and a cursor move around the
+// definitions, and a sequence that is not one, which the console shows.
+Script Colours(Script s, int part) {
+  switch (part) {
+    case 0: return s.Call(0x02, Esc1 + "[1;33m").Call(0x09, "YEL").Write(1, Esc1 + "[0").Call(0x02, "m");
+    case 1: return s.Call(0x09, Esc1 + "[4").Call(0x06, "4").Write(1, "mBLUE" + Esc1 + "[0m");
+    case 2: return s.Write(1, Esc1 + "[3;5H").Call(0x09, "ROW3").Call(0x02, Esc1 + "[7mINV" + Esc1 + "[0m");
+    case 3: return s.Write(1, Esc1 + "[0;60;\"ab\"x").Call(0x09, "TEXT");
+    default: return s.Call(0x02, Esc1 + "[32m").Pieces("GREEN" + Esc1 + "[m" + Esc1 + "[5;1H", 2);
+  }
+}
+
+// F1 to F5 defined through every output path, split inside numbers,
+// strings and between parameters, one split across four functions.
+std::vector<std::string> SplitTexts() { return {"W1", "W2", "W3", "W4", "W5"}; }
+Script SplitOutput(bool withDefinitions) {
+  std::vector<Key> keys = FortyKeys();
+  auto def = [&](int i) { return Esc1 + Definition(keys[size_t(i)], Echo(SplitTexts()[size_t(i)], "SPLIT.TXT")); };
+  Script s;
+  s = Colours(s, 0);
+  if (withDefinitions) s.Call(0x02, def(0));
+  s = Colours(s, 1);
+  if (withDefinitions) s.Call(0x06, def(1));
+  s = Colours(s, 2);
+  if (withDefinitions) {
+    std::string d = def(2);  // ESC [ 0 ; 6 1 ; " e c h o ...
+    std::vector<size_t> cuts = {0, 1, 2, 3, 5, 6, 8, 12, d.size()};
+    for (size_t i = 0; i + 1 < cuts.size(); i++) s.Call(0x09, d.substr(cuts[i], cuts[i + 1] - cuts[i]));
+  }
+  s = Colours(s, 3);
+  if (withDefinitions) s.Pieces(def(3), 3);
+  s = Colours(s, 4);
+  if (withDefinitions) {
+    std::string d = def(4);
+    s.Call(0x02, d.substr(0, 1)).Call(0x09, d.substr(1, 3)).Write(1, d.substr(4, d.size() - 7)).Call(0x06, "13p");
+  }
+  return s;
+}
+
+// ---- The session.
+
+struct Session {
+  fs::path driveC;
+  std::string batch = "@echo off\r\n";
+  std::vector<std::string> cases{};
+
+  void Line(const std::string& line) { batch += line + "\r\n"; }
+  void File(const std::string& name, const Bytes& bytes) { WriteFile(driveC / name, bytes); }
+  // KEYRUN NAME PROGRAM TAIL, with these keys; standard output caught in
+  // NAME.OUT, or left on the screen.
+  void Run(const std::string& name, const std::string& program, const std::string& tail, const Setup& setup,
+           bool caught = true) {
+    WriteSetup(driveC / (name + ".KEY"), setup);
+    cases.push_back(name);
+    Line("KEYRUN " + name + " " + program + tail + (caught ? " > " + name + ".OUT" : ""));
+  }
+  // The keys typed at a nested shell's prompt, then "exit".
+  void Shell(const std::string& name, std::vector<uint16_t> keys) {
+    Type(keys, "exit\r");
+    Run(name, "Z:\\COMMAND.COM", "", {.fault = ShellEnds, .keys = keys}, false);
+  }
+  void Conio(const std::string& name, const Script& script, const std::vector<uint16_t>& keys = {}) {
+    File(name + ".CIO", script.bytes);
+    Run(name, "C:\\CONIO.COM", " " + name, {.mode = 3, .fault = ShellEnds, .keys = keys}, false);
+  }
+  // The largest free block in paragraphs, and MEM's free memory.
+  void Free(const std::string& name) {
+    Conio(name, Script().Ask(0x48, 0));
+    Line("mem > " + name + ".MEM");
+  }
+};
+
+void BuildSession(Session& s) {
+  s.File("ALL.CFG", Table(AllCommands()));
+  s.File("SPEC.CFG", Table(SpecialCommands()));
+  s.File("FULL.CFG", Table(FullCommands()));
+  s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
+
+  s.Conio("PLAIN", SplitOutput(false));
+  s.Free("FREE0");
+  s.Line("TAVIKDRV /? > HELP.OUT");
+  s.Line("TAVIKDRV > LOAD1.OUT");
+  s.Free("FREE1");
+  s.Line("TAVIKDRV > LOAD2.OUT");
+  s.Free("FREE2");
+
+  s.Run("LOADALL", "C:\\TAVIK.EXE", " -l ALL.CFG", {}, false);
+  s.Shell("ALL", FirstKeys(40));
+  s.Run("EDIT", "C:\\TAVIK.EXE", " -c EDIT.CFG", {.keys = Keys({{F(2)}, Text("dir /w\rxyn")})});
+
+  s.Line("TAVIK -l SPEC.CFG -q");
+  s.Shell("SPEC", FirstKeys(SpecialTexts.size()));
+  s.Line("TAVIK -l FULL.CFG -q");
+  s.Conio("ROOM", Script().Write(1, Esc1 + "[113;\"Q\"p"));  // q types Q: no room left for it
+  s.Shell("FULL", Keys({FirstKeys(40), Text(Echo("q", "FULL.TXT") + "\r")}));
+
+  s.Conio("SPLIT", SplitOutput(true));
+  s.Shell("SPLITK", FirstKeys(5));
+  // F2 and F4 read by a program through DOS, ahead of a key typed after
+  // them; F3 half read when the program ends, with nothing in the BIOS
+  // buffer, while DOS is asked whether a key is waiting.
+  s.Conio("READ", Script().Ask(0x01, 1).Ask(0xF6, 0).Ask(0x0A, 80).Ask(0x3F, 80).Ask(0x01, 1), {F(2), F(4), 'z'});
+  s.Conio("DROP", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0), {F(3)});
+  s.Conio("AFTER", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0).Ask(0xF6, 0), {'z'});
+
+  // Under KEYRUN the vectors point at KEYRUN: TAVIKDRV cannot unload.
+  s.Run("UNLFAIL", "C:\\TAVIKDRV.COM", " /U", {});
+  s.Free("FREE3");
+  s.Shell("STILL", {F(1)});
+
+  s.Line("TAVIK -r -q");
+  std::vector<Key> keys = FortyKeys();
+  keys.erase(keys.begin() + 2);  // F3 is the shell's own key: it repeats the last command
+  s.Shell("RESET", Keys({Pressed(keys), Text(Echo("R", "R.TXT") + "\r")}));
+
+  s.Line("TAVIK -l RED.CFG -q > RED.OUT");
+  s.Line("TAVIK -l RED.CFG -q > NUL");
+  s.Shell("RED", Keys({{F(1)}, Text(Echo("END", "RED.TXT") + "\r")}));
+  s.Line("TAVIK -l RED.CFG -q");
+  s.Shell("REDSET", {F(1)});
+
+  s.Line("TAVIK -l ALL.CFG -q");
+  s.Line("TAVIKDRV /U > UNLOAD1.OUT");
+  s.Free("FREE4");
+  s.Shell("GONE", Keys({FirstKeys(2), Text(Echo("GONE", "GONE.TXT") + "\r")}));
+  s.Line("TAVIKDRV /U > UNLOAD2.OUT");
+  s.Line("exit");
+}
+
+// ---- One DOSBox start for each machine type, both at once.
+
+struct Machine {
+  std::string type;
+  fs::path work{};
+  std::vector<std::string> cases{};
+  std::string problem{};
+  double seconds = 0;
+  std::map<std::string, Result> results{};
+  fs::path DriveC() const { return work / "c"; }
+};
+
+std::vector<Machine> Machines = {{"cga"}, {"vgaonly"}};
+
+void Prepare(Machine& m) {
+  m.work = fs::path(TAVIKDRV_WORK) / m.type;
+  fs::remove_all(m.work);
+  fs::create_directories(m.DriveC());
+  fs::create_directories(m.work / "d");
+  fs::copy_file(TAVIK_EXE_PATH, m.DriveC() / "TAVIK.EXE");
+  fs::copy_file(TAVIKDRV_PATH, m.DriveC() / "TAVIKDRV.COM");
+  fs::copy_file(KEYRUN_PATH, m.DriveC() / "KEYRUN.COM");
+  fs::copy_file(CONIO_PATH, m.DriveC() / "CONIO.COM");
+  Session s{m.DriveC()};
+  BuildSession(s);
+  WriteText(m.work / "d" / "CASES.BAT", s.batch);
+  m.cases = s.cases;
+}
+
+void RunMachine(const std::string& dosbox, Machine& m) {
+  m.problem = RunDosbox(dosbox, m.work, m.type, m.seconds, [](const std::string& file) { return file; });
+  for (const std::string& name : m.cases) m.results[name] = ReadResult(m.DriveC(), name);
+}
+
+// The largest free block in paragraphs, as CONIO found it.
+unsigned Paragraphs(const Machine& m, const std::string& name) {
+  Bytes b = ReadFile(m.DriveC() / (name + ".CIN"));
+  return b.size() == 2 ? unsigned(b[0] | b[1] << 8) : 0;
+}
+
+// MEM's free conventional memory, in KB.
+int MemFree(const Machine& m, const std::string& name) {
+  std::string text = ReadText(m.DriveC() / (name + ".MEM"));
+  size_t at = text.find(" Kb free conventional");
+  return at == std::string::npos ? -1 : int(strtol(text.substr(text.rfind('\n', at) + 1).c_str(), nullptr, 10));
+}
+
+class Driver : public testing::TestWithParam<size_t> {
+ protected:
+  const Machine& M() const { return Machines[GetParam()]; }
+  std::string C(const std::string& name) const { return ReadText(M().DriveC() / name); }
+  // A step's result, with the checks every step shares: it ran, and ended
+  // on its own keys.
+  const Result& Outcome(const std::string& name, int status = 0) const {
+    const Result& r = M().results.at(name);
+    EXPECT_TRUE(r.present) << name << ": no result";
+    EXPECT_EQ(r.flags & 0x80, 0) << name << ": the program did not run";
+    EXPECT_EQ(r.flags & 0x01, 0) << name << ": the keys ran out";
+    EXPECT_EQ(r.keysLeft, 0) << name << ": keys left unread";
+    EXPECT_EQ(r.status, status) << name << ": exit status";
+    return r;
+  }
+};
+
+TEST_P(Driver, DosboxRanEveryStepAndEnded) { EXPECT_EQ(M().problem, ""); }
+
+TEST_P(Driver, AllFortyKeysTypeTheirCommandsInOrder) {
+  const Result& load = Outcome("LOADALL");
+  EXPECT_EQ(Rows(load, 3), Lines({"", "Function keys set via ALL.CFG", ""})) << "no sequence shows on the screen";
+  Outcome("ALL");
+  EXPECT_EQ(C("ALL.TXT"), Logged(AllNames()));
+}
+
+TEST_P(Driver, TheEditorStillReadsTheRealF2) {
+  const Result& r = Outcome("EDIT");
+  EXPECT_EQ(Rows(r, 7), Lines({"Enter a Function Key to setup or \"X\" to quit : ", "Save Changes ? ",
+                               "Keys saved to EDIT.CFG", "", "Set function keys now ? ", "", ""}));
+  EXPECT_EQ(ReadFile(M().DriveC() / "EDIT.CFG"), records::RecordWith({{2, "dir /w"}}));
+}
+
+TEST_P(Driver, CommandsWithSpecialCharactersTypeExactly) {
+  Outcome("SPEC");
+  EXPECT_EQ(C("SPEC.TXT"), Logged(SpecialTexts));
+}
+
+// All 40 keys with the editor's longest command fill the driver's room:
+// one more definition is refused, and the 40 are kept.
+TEST_P(Driver, AFullTableOf66CharacterCommands) {
+  ASSERT_EQ(FullCommands()[39].size(), 66u);
+  Outcome("ROOM");
+  Outcome("FULL");
+  std::vector<std::string> marks = FullMarks();
+  marks.push_back("q");
+  EXPECT_EQ(C("FULL.TXT"), Logged(marks));
+}
+
+// Split output defines the keys, and everything else reaches the screen
+// as it does without the driver: the same characters in the same colours.
+TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
+  const Result& plain = Outcome("PLAIN");
+  const Result& split = Outcome("SPLIT");
+  EXPECT_EQ(Row(plain, 1), "YELBLUE");
+  EXPECT_EQ(Colours(plain, 1, 1), 0x0E);
+  EXPECT_EQ(Colours(plain, 1, 4), 0x17);
+  EXPECT_EQ(Row(plain, 3), "    ROW3INVab\"xTEXTGREEN") << "the console's own reading of a sequence that is not one";
+  EXPECT_EQ(Colours(plain, 3, 9), 0x70);
+  EXPECT_EQ(Rows(split, 25), Rows(plain, 25));
+  EXPECT_EQ(split.attributes, plain.attributes);
+  EXPECT_EQ(std::make_pair(split.row, split.column), std::make_pair(plain.row, plain.column));
+  Outcome("SPLITK");
+  EXPECT_EQ(C("SPLIT.TXT").substr(0, Logged(SplitTexts()).size()), Logged(SplitTexts()));
+}
+
+// A program reading standard input through DOS gets the replacement, and
+// DOS says a key is waiting while part of it is; what is left when the
+// program ends is dropped.
+TEST_P(Driver, ProgramsReadingStandardInputGetTheReplacement) {
+  Outcome("READ");
+  std::string line = Echo("W2", "SPLIT.TXT").substr(2), input = Echo("W4", "SPLIT.TXT") + "\r\n";
+  EXPECT_EQ(C("READ.CIN"),
+            "e\x01"
+            "c" +
+                (char(line.size()) + line) + (char(input.size()) + input) + "z");
+  Outcome("DROP");
+  EXPECT_EQ(C("DROP.CIN"), "e\xff\xff") << "the BIOS buffer is empty: the driver answers 0Bh and 4406h";
+  Outcome("AFTER");
+  EXPECT_EQ(C("AFTER.CIN"), std::string("z\0\0\0\0", 5)) << "nothing of F3 is left";
+}
+
+TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
+  EXPECT_GT(Paragraphs(M(), "FREE0"), Paragraphs(M(), "FREE1"));
+  EXPECT_EQ(Paragraphs(M(), "FREE2"), Paragraphs(M(), "FREE1")) << "a second load changes nothing";
+  EXPECT_EQ(Paragraphs(M(), "FREE4"), Paragraphs(M(), "FREE0")) << "unloading gives all its memory back";
+  EXPECT_EQ(MemFree(M(), "FREE4"), MemFree(M(), "FREE0"));
+  EXPECT_NE(C("HELP.OUT").find("TAVIKDRV /U"), std::string::npos) << C("HELP.OUT");
+  EXPECT_EQ(C("LOAD1.OUT"), "TAVIKDRV installed\r\n");
+  EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
+  EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
+  EXPECT_EQ(C("UNLOAD2.OUT"), "TAVIKDRV is not installed\r\n");
+  Outcome("GONE");
+  EXPECT_EQ(C("GONE.TXT"), Logged({"GONE"}));
+  EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
+}
+
+TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
+  const Result& r = Outcome("UNLFAIL", 1);
+  EXPECT_EQ(r.output, "TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n");
+  EXPECT_EQ(Paragraphs(M(), "FREE3"), Paragraphs(M(), "FREE1"));
+  Outcome("STILL");
+  EXPECT_EQ(C("SPLIT.TXT"), Logged({"W1", "W2", "W3", "W4", "W5", "W1"})) << "still loaded, F1 still typed";
+}
+
+TEST_P(Driver, ResetGivesTheKeysBack) {
+  Outcome("RESET");
+  EXPECT_EQ(C("R.TXT"), Logged({"R"}));
+}
+
+TEST_P(Driver, OutputRedirectedToAFileIsNotParsed) {
+  Outcome("RED");
+  Outcome("REDSET");
+  EXPECT_EQ(C("RED.OUT"), records::SequencesOf(Table({Echo("RED", "RED.TXT")})));
+  EXPECT_EQ(C("RED.TXT"), Logged({"END", "RED"})) << "F1 was not defined by the loads to a file and to NUL, then was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<size_t>& info) { return Machines[info.param].type; });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  std::string dosbox = FindDosbox();
+  if (dosbox.empty()) {
+    printf("dosbox is not installed: the TAVIKDRV end-to-end tests are skipped\n");
+    return 77;
+  }
+  for (Machine& m : Machines) Prepare(m);
+  std::thread cga(RunMachine, dosbox, std::ref(Machines[0]));
+  RunMachine(dosbox, Machines[1]);
+  cga.join();
+  // The resident size: free memory before and after loading.
+  for (const Machine& m : Machines)
+    printf("DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %d KB less free\n", m.type.c_str(),
+           m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
+           MemFree(m, "FREE0") - MemFree(m, "FREE1"));
+  return RUN_ALL_TESTS();
+}

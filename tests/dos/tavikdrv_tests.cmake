@@ -1,0 +1,29 @@
+# TAVIKDRV.COM under DOSBox, one CTest test: programmed keys typed at the
+# shell's prompt on a cga and on a vga machine, beside CONIO.COM (nasm),
+# which makes console calls from a script.  Left out where the DOSBox test
+# of TAVIK.EXE is (no dosbox, nasm or GoogleTest), or TAVIKDRV.COM is not
+# built.
+if(NOT TAVIK_TESTS OR NOT TAVIK_KEYRUN OR NOT TARGET tavikdrv_dos)
+  return()
+endif()
+
+set(TAVIK_CONIO ${CMAKE_BINARY_DIR}/CONIO.COM)
+add_custom_command(
+  OUTPUT ${TAVIK_CONIO}
+  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_CONIO} ${CMAKE_SOURCE_DIR}/tests/dos/conio.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/conio.asm
+  COMMENT "CONIO.COM")
+add_custom_target(tavik_dos_conio ALL DEPENDS ${TAVIK_CONIO})
+
+add_executable(tavikdrv_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/tavikdrv_test.cpp)
+target_link_libraries(tavikdrv_dos_tests PRIVATE GTest::gtest)
+target_include_directories(tavikdrv_dos_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(tavikdrv_dos_tests PRIVATE
+  TAVIK_EXE_PATH="${TAVIK_EXE}"
+  TAVIKDRV_PATH="${TAVIKDRV_COM}"
+  KEYRUN_PATH="${TAVIK_KEYRUN}"
+  CONIO_PATH="${TAVIK_CONIO}"
+  TAVIKDRV_WORK="${CMAKE_BINARY_DIR}/tavikdrv_e2e")
+add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)
+add_test(NAME tavikdrv_end_to_end COMMAND tavikdrv_dos_tests)
+set_tests_properties(tavikdrv_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
