@@ -1,7 +1,8 @@
 // The program's global state, set up at start and alive for the whole run.
-// All of it is here, the modules' own included, and ResetState gives a run
-// its start values in one place: a module that keeps something from one
-// call to the next keeps it in RunState, so that no reset can be missed.
+// ResetState gives a run its start values in one place: a module whose
+// state must start afresh keeps it in RunState (what it keeps beside, such
+// as the stored arguments or the open file's handle, counts only as
+// RunState says), so that no reset can be missed.
 #ifndef TAVIK_BASE_STATE_H
 #define TAVIK_BASE_STATE_H
 
