@@ -55,6 +55,6 @@ add_custom_command(
   COMMENT "PUTKEYS.COM")
 add_custom_target(tavikdrv_putkeys ALL DEPENDS ${TAVIKDRV_PUTKEYS})
 add_test(NAME tavikdrv_dosbox_smoke
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
           ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
 set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)

@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # smoke.sh TAVIKDRV.COM TAVIK.EXE PUTKEYS.COM WORK: TAVIKDRV under DOSBox,
 # headless, on a cga and on a vga machine (the shell reads keys with INT
 # 16h 00h there, 10h here).  The driver is loaded, TAVIK -L gives F2 a
@@ -6,6 +6,7 @@
 # must appear.
 driver=${1:?usage: smoke.sh TAVIKDRV.COM TAVIK.EXE PUTKEYS.COM WORK}
 tavik=${2:?} putkeys=${3:?} work=${4:?}
+. "$(dirname "${BASH_SOURCE[0]}")/../common/records.sh"
 
 status=0
 for machine in cga svga_s3; do
@@ -13,13 +14,7 @@ for machine in cga svga_s3; do
   rm -rf "$dir" && mkdir -p "$dir/c" || exit 1
   cp "$driver" "$dir/c/TAVIKDRV.COM" && cp "$tavik" "$dir/c/TAVIK.EXE" && cp "$putkeys" "$dir/c/PUTKEYS.COM" || exit 1
   # The record: every key its default definition, F2 the command.
-  : >"$dir/c/KEYS.CFG"
-  for k in $(seq 1 40); do
-    if [ "$k" -le 10 ]; then n=$((k + 58)); else n=$((k + 73)); fi
-    if [ "$k" = 2 ]; then text="[0;$n;\"echo F2 RAN>>C:\\LOG.TXT\";13p"; else text="[0;$n;0;$n;p"; fi
-    printf "\\$(printf %03o ${#text})%s" "$text" >>"$dir/c/KEYS.CFG"
-    head -c $((79 - ${#text})) /dev/zero >>"$dir/c/KEYS.CFG"
-  done
+  record_with "$dir/c/KEYS.CFG" 2='echo F2 RAN>>C:\LOG.TXT' || exit 1
   cat >"$dir/dosbox.conf" <<CONF
 [sdl]
 output=surface
