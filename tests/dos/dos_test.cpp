@@ -571,6 +571,31 @@ TEST(DosProgram, RunTimeErrorsNameThePlaceOfTheFailingCall) {
       << "the same open, failed by a critical error";
 }
 
+// A redirected standard output on a full disk takes only part of the
+// definitions: the keys are not set, and the program says so with
+// run-time error 101 instead of a closing message.
+DOS_CASE(AFullDiskUnderARedirectIsRunTimeError101,
+         {.tail = " -L F.CFG", .files = {{"F.CFG", Existing()}}, .fault = 7, .faultArg = 3}) {
+  EXPECT_NE(r.flags & 0x08, 0);
+  std::string third = SequencesOf(Existing(), 3).substr(SequencesOf(Existing(), 2).size());
+  std::string sent = SequencesOf(Existing(), 2) + third.substr(0, third.size() / 2);
+  ASSERT_GE(r.output.size(), sent.size());
+  EXPECT_EQ(r.output.substr(0, sent.size()), sent);
+  EXPECT_EQ(r.output.substr(sent.size()), std::string("Runtime error 101 at 0000:0000.\r\n").substr(0, 16))
+      << "the report, halved as well";
+  EXPECT_EQ(Rows(r, 2), Lines({"", ""})) << "no closing message";
+  EXPECT_EQ(r.outputWrites, 4);
+  EXPECT_EQ(r.status, 101);
+}
+
+// The tilde writes the short names of long ones.
+DOS_CASE(ATildeIsTypedIntoACommand, {.tail = " -c T.CFG",
+                                     .keys = Keys({{F(2)}, Text("cd \\PROGRA~1"), {Enter}, Text("Xyn")}),
+                                     .files = {{"T.CFG", DefaultRecord()}}}) {
+  EXPECT_EQ(CFile("T.CFG"), WithCommands(DefaultRecord(), {{2, "cd \\PROGRA~1"}}));
+  EXPECT_EQ(r.status, 0);
+}
+
 DOS_CASE(CtrlCDuringOutputEndsWith255, {.tail = " -r", .fault = 4, .faultArg = 3}) {
   EXPECT_NE(r.flags & 0x08, 0);
   EXPECT_EQ(r.output, SequencesOf(DefaultRecord(), 2));

@@ -10,7 +10,10 @@
 ;               n-th write to standard output (n in byte 2); 5 the standard
 ;               ANSI driver answers the installation check; 6 the
 ;               program is a shell: when its keys run out, Enter, "exit"
-;               and Enter are typed instead of the break, so that it ends
+;               and Enter are typed instead of the break, so that it ends;
+;               7 from the n-th write to standard output on
+;               (n in byte 2), each moves only half its bytes (a full disk
+;               under a redirect)
 ;   byte 2      argument of the fault
 ;   byte 3      colours to leave at the cursor before the run (0: none)
 ;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
@@ -403,6 +406,15 @@ int21:
         cmp bx, 1
         jne .file_write
         inc word [cs:out_count]
+        cmp byte [cs:fault], 7
+        jne .not_full_out
+        push ax
+        mov al, [cs:out_count]
+        cmp al, [cs:fault_arg]
+        pop ax
+        jb .chain
+        jmp .half
+.not_full_out:
         cmp byte [cs:fault], 4
         jne .chain
         push ax
@@ -432,7 +444,7 @@ int21:
         jne .chain
         cmp bx, 5
         jb .chain
-        or byte [cs:flags], 8
+.half:  or byte [cs:flags], 8
         shr cx, 1
         pushf
         call far [cs:old21]
