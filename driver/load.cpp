@@ -2,10 +2,12 @@
 #include "console/screen.h"
 #include "driver/driver.h"
 #include "keys/configfile.h"
+#include "platform/platform.h"
 
 void LoadKeys() {
   WriteLineEnd();
   OpenConfigFile();
   SendKeyTable();
-  if (Verbose) WriteLine("Function keys set via ", ConfigFileName);
+  if (StandardOutputIsTerminal()) WriteKeysNotSet();
+  else if (Verbose) WriteLine("Function keys set via ", ConfigFileName);
 }

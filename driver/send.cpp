@@ -18,7 +18,10 @@ bool SlotIsUndefined(uint8_t k) { return KeyTable[k - 1].Length == 1 && KeyTable
 // command is part of the command, not the end of what is sent.  A
 // definition that standard output does not take whole is lost, and the
 // keys are not set: that stops the program as a short file write does.
+// A terminal on standard output would show the sequences as fragments and
+// set nothing, so nothing is sent to it.
 void SendKeyTable() {
+  if (StandardOutputIsTerminal()) return;
   for (uint8_t k = 1; k <= KeyCount; k++) {
     if (SlotIsUndefined(k)) continue;
     char sequence[1 + SlotChars];
@@ -29,10 +32,13 @@ void SendKeyTable() {
   }
 }
 
+void WriteKeysNotSet() { WriteLine("Keys not set: the definitions are for a DOS console driver; redirect: >KEYS.ANS"); }
+
 // The default table, which DispatchOption has just built, gives every key
 // its own code back; no file is touched.
 void ResetKeys() {
   SendKeyTable();
   WriteLineEnd();
-  if (Verbose && Equals(UpperCase(ArgStr(1)), "/R")) WriteLine("Function keys reset");
+  if (StandardOutputIsTerminal()) WriteKeysNotSet();
+  else if (Verbose && Equals(UpperCase(ArgStr(1)), "/R")) WriteLine("Function keys reset");
 }

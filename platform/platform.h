@@ -38,6 +38,15 @@ const uint8_t BreakStatus = 255;
 // Answers how many bytes it took: fewer than length when a file it is
 // redirected to fills the disk, or when nothing can take them at all.
 uint16_t WriteStandardOutput(const char* text, uint16_t length);
+// True where standard output is a terminal that would show the sequences
+// instead of taking them up (Linux).  Never on DOS, whose console hands
+// them to its driver: known when compiling, so that the DOS program
+// carries no text it could never show.
+#ifdef TAVIK_DOS
+inline bool StandardOutputIsTerminal() { return false; }
+#else
+bool StandardOutputIsTerminal();
+#endif
 
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
 uint8_t VideoMode();         // AL of INT 10h AH=0Fh

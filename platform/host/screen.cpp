@@ -145,6 +145,8 @@ void HostFlushScreen() { Flush(S.screen); }
 // text is written through at once, so that the count answered is what
 // standard output took: a full device, a closed descriptor or a pipe
 // without reader takes less.
+bool StandardOutputIsTerminal() { return isatty(1) != 0; }
+
 uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   if (S.screen.used) Flush(S.screen);
   uint16_t done = 0;

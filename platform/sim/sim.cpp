@@ -240,6 +240,7 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   return n;
 }
 
+bool StandardOutputIsTerminal() { return pc.standardOutputIsTerminal; }
 uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }
 uint8_t VideoMode() { return pc.videoMode; }
 

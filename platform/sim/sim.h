@@ -47,6 +47,7 @@ struct Machine {
   std::vector<uint8_t> commandTail;
   std::vector<uint8_t> environment;
   uint8_t ansiAnswer = 0;
+  bool standardOutputIsTerminal = false;  // as the Linux program may find it
   uint8_t videoMode = 3;
   bool egaBios = true;
   std::vector<int> keys;

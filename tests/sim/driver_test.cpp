@@ -137,4 +137,19 @@ TEST(SendKeyTable, ShortWriteOnStandardOutputStopsWith101) {
   }
 }
 
+// A terminal on standard output (the Linux program's) would show the
+// sequences as fragments: nothing is sent, and one line says why in place
+// of the closing message, quiet or not.
+TEST(SendKeyTable, NothingGoesToATerminal) {
+  const std::string notSet = "Keys not set: the definitions are for a DOS console driver; redirect: >KEYS.ANS";
+  for (const char* tail : {" -r", " -r -q", " -l keys", " -l keys -q"}) {
+    sim::Reset();
+    sim::AddFile("keys.cfg", records::RecordWith({{2, "dir"}}));
+    sim::pc.standardOutputIsTerminal = true;
+    EXPECT_EQ(sim::Run(tail), 0) << tail;
+    EXPECT_EQ(sim::pc.standardOutput, "") << tail;
+    EXPECT_EQ(sim::ScreenText(), "\n" + notSet + "\n") << tail;
+  }
+}
+
 }  // namespace

@@ -260,6 +260,32 @@ case_runtime_error() {
   expect_terminal_given_back
 }
 
+# ---- Standard output on the terminal: the definitions are not written
+# to it, and one line says so in place of the closing message.
+
+NOT_SET='Keys not set: the definitions are for a DOS console driver; redirect: >KEYS.ANS'
+
+case_terminal_output() {
+  record_with "$DIR/k.cfg" 2=dir
+  start -- -r
+  expect "" "$NOT_SET" "status=0"
+  start -- -l k.cfg
+  expect "" "$NOT_SET" "status=0"
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2 dir
+  text cls; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+  keys n
+  expect "$KEY_PROMPT" "Save Changes ?" "Set function keys now ?"
+  keys y
+  expect "$KEY_PROMPT" "Save Changes ?" "Set function keys now ?" "" "" "$NOT_SET" "status=0"
+  expect_terminal_given_back
+}
+
 # ---- Initialize.
 
 case_initialize() {
