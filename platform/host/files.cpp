@@ -1,6 +1,10 @@
 // The host files: POSIX files by descriptor, with POSIX errors answered as
 // DOS error codes.  A save goes through a temporary file beside the target
 // (through a link, beside where it points), synced, then renamed over it.
+// Where the folder takes no new file, or would refuse the rename (a sticky
+// folder such as /tmp, another user's file), the target is written over in
+// place instead, its old first record kept in memory to put back should
+// the save fail.
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -15,11 +19,19 @@
 
 namespace {
 
-// The temporary file of the save under way, and the file it will replace.
+const size_t RecordBytes = 3200;
+
+// The temporary file of the save under way, and the file it will replace;
+// or, for a save in place, the target's old size and first record.
 struct PendingSave {
   int fd = -1;
   char temp[PATH_MAX + 16] = {};
   char target[PATH_MAX + 1] = {};
+  bool inPlace = false;
+  bool failed = false;  // a write of the save in place failed or came short
+  off_t oldSize = 0;
+  size_t oldKept = 0;
+  char old[RecordBytes] = {};
 };
 
 PendingSave P;
@@ -62,6 +74,46 @@ bool ResolveLinks(const char* name, char* out) {
   return false;
 }
 
+// In a sticky folder only root and the owners of the file or of the folder
+// may rename over the file.
+bool StickyFolderRefusesRename(const struct stat& file, size_t dir) {
+  char folder[PATH_MAX + 1];
+  if (dir == 0) memcpy(folder, ".", 2);
+  else {
+    memcpy(folder, P.target, dir);
+    folder[dir] = 0;
+  }
+  struct stat st;
+  if (stat(folder, &st) != 0 || !(st.st_mode & S_ISVTX)) return false;
+  uid_t me = geteuid();
+  return me != 0 && file.st_uid != me && st.st_uid != me;
+}
+
+// The old file opened to be written over from its start, never cut first.
+uint16_t OpenInPlace(FileHandle* handle) {
+  int fd = open(P.target, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return DosError(errno, true);
+  struct stat st;
+  ssize_t n = fstat(fd, &st) == 0 ? pread(fd, P.old, sizeof P.old, 0) : -1;
+  if (n < 0) {
+    int e = errno;
+    close(fd);
+    return DosError(e, false);
+  }
+  P.oldSize = st.st_size;
+  P.oldKept = size_t(n);
+  P.inPlace = true;
+  P.failed = false;
+  P.fd = fd;
+  *handle = FileHandle(fd);
+  return 0;
+}
+
+// A save in place that did not finish: the old bytes go back.
+void PutBackInPlace() {
+  if (pwrite(P.fd, P.old, P.oldKept, 0) < 0 || ftruncate(P.fd, P.oldSize) != 0) {}
+}
+
 }  // namespace
 
 // Nothing but the descriptor's own three: a closed one is pointed at
@@ -80,6 +132,15 @@ void HostKeepStandardDescriptors() {
 }
 
 void HostRemoveTemporary() {
+  if (P.inPlace) {
+    P.inPlace = false;
+    if (P.fd >= 0) {
+      PutBackInPlace();
+      close(P.fd);
+      P.fd = -1;
+    }
+    return;
+  }
   if (P.temp[0] == 0) return;
   if (P.fd >= 0) close(P.fd);
   unlink(P.temp);
@@ -120,11 +181,14 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   if (exists && access(P.target, W_OK) != 0) return DosError(errno, true);
   const char* slash = strrchr(P.target, '/');
   size_t dir = slash ? size_t(slash - P.target + 1) : 0;
-  snprintf(P.temp, sizeof P.temp, "%.*s.%s.XXXXXX", int(dir), P.target, P.target + dir);
+  if (exists && StickyFolderRefusesRename(st, dir)) return OpenInPlace(handle);
+  // A short name, so that it fits in the folder beside any name that fits.
+  snprintf(P.temp, sizeof P.temp, "%.*s.tavik-XXXXXX", int(dir), P.target);
   int fd = mkstemp(P.temp);
   if (fd < 0) {
     int e = errno;
     P.temp[0] = 0;
+    if (exists && (e == EACCES || e == EPERM)) return OpenInPlace(handle);
     return DosError(e, true);
   }
   fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -143,6 +207,10 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
 
 uint16_t FileReplace(const char* name) {
   (void)name;
+  if (P.inPlace) {
+    P.inPlace = false;  // the file was written and cut in FileClose
+    return 0;
+  }
   if (P.temp[0] == 0) return 2;
   if (rename(P.temp, P.target) != 0) return DosError(errno, true);
   P.temp[0] = 0;
@@ -168,9 +236,13 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
     ssize_t n = write(handle, static_cast<const char*>(buffer) + put, count - put);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // a full disk: short
-    if (n < 0) return DosError(errno, true);
+    if (n < 0) {
+      if (P.inPlace && handle == P.fd) P.failed = true;
+      return DosError(errno, true);
+    }
     put += size_t(n);
   }
+  if (P.inPlace && handle == P.fd && put < count) P.failed = true;
   *done = uint16_t(put);
   return 0;
 }
@@ -183,7 +255,21 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
 }
 
 // The temporary file of a save reaches the disk before it replaces the old.
+// A save in place is cut to what was written, or, when a write of it
+// failed, given its old bytes back.
 uint16_t FileClose(FileHandle handle) {
+  if (P.inPlace && handle == P.fd) {
+    off_t end = lseek(handle, 0, SEEK_CUR);
+    uint16_t error = 0;
+    if (P.failed) PutBackInPlace();
+    else if (end < 0 || ftruncate(handle, end) != 0 || (fsync(handle) != 0 && errno != EINVAL))
+      error = DosError(errno, true);
+    if (error != 0) PutBackInPlace();
+    P.fd = -1;
+    if (close(handle) != 0 && errno != EINTR && error == 0) error = DosError(errno, true);
+    if (P.failed || error != 0) P.inPlace = false;
+    return error;
+  }
   if (handle == P.fd) {
     P.fd = -1;
     if (fsync(handle) != 0 && errno != EINVAL) {

@@ -13,8 +13,8 @@ if(GTest_FOUND)
 endif()
 
 set(TAVIK_HOST_FAULT_CASES
-  read-only-mount read-only-file-unprivileged missing-directory directory-as-file full-disk
-  symbolic-link dangling-link fifo device unwritable-directory save-keeps-mode
+  read-only-mount read-only-file-unprivileged missing-directory directory-as-file full-disk full-disk-in-place
+  symbolic-link dangling-link fifo device unwritable-directory sticky-directory save-keeps-mode
   stdout-closed stdout-reader-gone stdout-full)
 foreach(case ${TAVIK_HOST_FAULT_CASES})
   add_test(NAME host_fault_${case}

@@ -148,6 +148,34 @@ case $CASE in
     expect_intact "$work/full/empty.cfg" "full disk, empty file"
     ;;
 
+  full-disk-in-place)
+    # A save in place on a full disk: a whole record needs no new space and
+    # is saved; an empty file cannot take one and is given back as it was.
+    command -v setpriv >/dev/null || skip "no setpriv"
+    mount_tmpfs full 16k
+    mkdir "$work/full/locked"
+    make_record "$work/full/locked/keys.cfg"
+    : >"$work/full/locked/empty.cfg"
+    chown 65534:65534 "$work/full/locked/keys.cfg" "$work/full/locked/empty.cfg"
+    dd if=/dev/zero of="$work/full/filler" bs=1k count=64 2>/dev/null
+    [ "$(df --output=avail "$work/full" | tail -1 | tr -d ' ')" = 0 ] || skip "could not fill the file system"
+    chmod 555 "$work/full/locked"
+    for name in keys empty; do
+      printf 'yn' | timeout 10 setsid -w setpriv --reuid=65534 --regid=65534 --clear-groups "$TAVIK" -i "$work/full/locked/$name" \
+        >"$work/out" 2>"$work/err"
+      status=$?; out=$(cat -v "$work/out"); err=$(cat -v "$work/err")
+      if [ $name = keys ]; then
+        expect_status 0 "-i of a whole record in place on a full disk"
+        [ "$(stat -c %s "$work/full/locked/keys.cfg")" = 3200 ] || fail "the record in place is not 3200 bytes"
+        make_record "$work/old.cfg"
+        cmp -s "$work/full/locked/keys.cfg" "$work/old.cfg" && fail "the record in place was not written"
+      else
+        expect_status 101 "-i of an empty file in place on a full disk"; expect_report 101 "-i in place on a full disk"
+        [ -f "$work/full/locked/empty.cfg" ] && [ ! -s "$work/full/locked/empty.cfg" ] || fail "the empty file was not given back"
+      fi
+    done
+    ;;
+
   symbolic-link)
     mkdir "$work/real"
     make_record "$work/real/keys.cfg"
@@ -197,21 +225,42 @@ case $CASE in
     [ -L "$work/link.cfg" ] || fail "the link to the device was replaced"
     ;;
 
-  unwritable-directory)
-    # The file may be written but its directory not: the save, which needs
-    # a new file beside it, is refused and the file kept.
+  unwritable-directory | sticky-directory)
+    # The file may be written but no new file can take its place: its
+    # folder is not writable, or is sticky (as /tmp) and the file another
+    # user's.  The save writes the file over in place, cut to 3200 bytes,
+    # and leaves nothing beside it; a missing file still cannot be made.
     need_root
     command -v setpriv >/dev/null || skip "no setpriv"
     mkdir "$work/locked"
     make_record "$work/locked/keys.cfg"
-    chown 65534:65534 "$work/locked/keys.cfg"
-    chmod 555 "$work/locked"
-    snapshot "$work/locked/keys.cfg"
-    printf 'yn' | timeout 10 setsid -w setpriv --reuid=65534 --regid=65534 --clear-groups "$TAVIK" -i "$work/locked/keys" \
-      >"$work/out" 2>"$work/err"
-    status=$?; out=$(cat -v "$work/out"); err=$(cat -v "$work/err")
-    expect_status 5 "-i in a directory the user cannot write"; expect_report 5 "-i in an unwritable directory"
-    expect_intact "$work/locked/keys.cfg" "unwritable directory"
+    head -c 5000 /dev/urandom >>"$work/locked/keys.cfg"  # longer than one record
+    if [ "$CASE" = unwritable-directory ]; then
+      chown 65534:65534 "$work/locked/keys.cfg"
+      chmod 555 "$work/locked"
+    else
+      chmod 666 "$work/locked/keys.cfg"  # root's, writable by all
+      chmod 1777 "$work/locked"
+    fi
+    (cd "$work/locked" && ls -A) >"$work/listing"
+    ino=$(stat -c %i "$work/locked/keys.cfg")
+    as_user() {
+      printf '%s' "$1" | timeout 10 setsid -w setpriv --reuid=65534 --regid=65534 --clear-groups "$TAVIK" "${@:2}" \
+        >"$work/out" 2>"$work/err"
+      status=$?; out=$(cat -v "$work/out"); err=$(cat -v "$work/err")
+    }
+    as_user yn -i "$work/locked/keys"; expect_status 0 "-i in $CASE"
+    run n -i "$work/default"  # the default record, written the usual way
+    cmp -s "$work/locked/keys.cfg" "$work/default.cfg" || fail "-i in $CASE: not the default record"
+    [ "$(stat -c %s "$work/locked/keys.cfg")" = 3200 ] || fail "-i in $CASE: not cut to 3200 bytes"
+    [ "$(stat -c %i "$work/locked/keys.cfg")" = "$ino" ] || fail "-i in $CASE: the file was replaced, not written over"
+    (cd "$work/locked" && ls -A) | cmp -s - "$work/listing" || fail "$CASE: files left: $(ls -A "$work/locked")"
+    as_user $'\eOQdir\rXyn' -c "$work/locked/keys"; expect_status 0 "-c save in $CASE"
+    as_user "" -d "$work/locked/keys"
+    case "$err" in *" F2 = dir"*) ;; *) fail "-c save in $CASE not kept: $err" ;; esac
+    if [ "$CASE" = unwritable-directory ]; then
+      as_user n -i "$work/locked/new"; expect_status 5 "-i of a new file in $CASE"
+    fi
     ;;
 
   save-keeps-mode)

@@ -133,3 +133,20 @@ TEST_F(HostTest, TooLongACommandLineIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name that fits in its folder can be saved: the save's temporary file
+// has a short name of its own beside it.
+TEST_F(HostTest, ALongNameCanBeSaved) {
+  const std::string name(250, 'k');  // 254 characters with ".cfg", the limit is 255
+  Result r = program::Run(dir, {"-i", name}, "n");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Slurp(dir + "/" + name + ".cfg").size(), 3200u);
+  r = program::Run(dir, {"-i", name}, "yn");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(system(("test $(ls -A " + dir + " | grep -vc '^\\.in$\\|^\\.out$\\|^\\.err$') = 1").c_str()), 0)
+      << "a temporary file was left";
+}
+
+}  // namespace
