@@ -8,7 +8,7 @@ void DisplayKeys() {
   OpenConfigFile();
   WriteLineEnd();
   WritePrompt("Configuration file = ");
-  WriteChars(ConfigFileName);
+  WriteName(ConfigFileName);
   WriteLineEnd();
   for (uint8_t k = 1; k <= KeyCount; k++) {
     uint8_t start = ListedCommandStart(k);

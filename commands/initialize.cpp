@@ -13,7 +13,7 @@ void InitializeFile() {
   if (FileOpened) {
     WriteLine("This will delete any previous information in");
     WritePrompt("configuration file (");
-    WriteChars(ConfigFileName);
+    WriteName(ConfigFileName);
     WritePrompt(").");
     WriteLineEnd();
     WriteLineEnd();
@@ -31,6 +31,6 @@ void InitializeFile() {
   BuildDefaultTable();
   WriteConfigFile();
   WriteLineEnd();
-  WriteChars(ConfigFileName);
+  WriteName(ConfigFileName);
   WriteLine(" initialized.");
 }

@@ -3,6 +3,7 @@
 #define TAVIK_SCREEN_H
 
 #include "base/text.h"
+#include "platform/platform.h"
 
 void WriteLineEnd();                                 // CR LF
 void WritePrompt(const char* text);                  // cut to 80 characters
@@ -15,12 +16,18 @@ inline void WriteChars(const Text<C>& t) {
   WriteChars(t.Chars, t.Length);
 }
 
+// A file name or an argument, as the system spells it (UTF-8 on Linux).
+template <uint16_t C>
+inline void WriteName(const Text<C>& t) {
+  WriteName(t.Chars, t.Length);
+}
+
 // A line that ends in a name: the name is never cut, so the user sees the
 // whole file name that the program works on.
 template <uint16_t C>
 inline void WriteLine(const char* head, const Text<C>& name) {
   WritePrompt(head);
-  WriteChars(name);
+  WriteName(name);
   WriteLineEnd();
 }
 

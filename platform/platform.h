@@ -15,6 +15,14 @@ void PlatformStart();
 // CR: column 1; LF: next row; BS: one left, not past column 1; BEL: beep.
 // Wraps at the right edge and scrolls at the bottom.
 void WriteText(const char* text, uint16_t length);
+// A name as the system gave it (an argument, a path made of one): on
+// Linux its UTF-8 is shown as such, any other byte as WriteText shows it,
+// control bytes as the code page's glyphs.  On DOS, WriteText itself.
+#ifdef TAVIK_DOS
+inline void WriteName(const char* text, uint16_t length) { WriteText(text, length); }
+#else
+void WriteName(const char* text, uint16_t length);
+#endif
 void ClearScreen();                            // blanks; cursor to the top left
 uint8_t CursorColumn();                        // from 1
 uint8_t CursorRow();                           // from 1

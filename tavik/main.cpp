@@ -24,7 +24,7 @@ void ShowBanner() {
 
 void ReportUnknownOption() {
   WritePrompt("tavik:  error:  unknown option: ");
-  WriteChars(ArgStr(1));
+  WriteName(ArgStr(1));
   WriteLineEnd();
   WriteLine(UsageLine);
   WriteLine(HelpLine);

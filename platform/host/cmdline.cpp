@@ -1,7 +1,10 @@
 // The host command line as DOS would give it: the arguments joined into a
 // command tail, and an environment block that ends with the program's path.
 #include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
@@ -50,35 +53,62 @@ void BuildCommandTail(int argc, char** argv) {
   }
 }
 
+// The path that started the program, as DOS gives it: argv[0] as typed
+// when it holds a "/", else the first match in PATH, made absolute from
+// the current folder, with links left as they are, so that a link to the
+// program finds its file beside the link.  Where argv[0] gives nothing,
+// the program's own file.
+size_t ProgramPath(const char* argv0, char* path) {
+  char found[PATH_MAX + 1] = {};
+  const char* given = nullptr;
+  if (strchr(argv0, '/') != nullptr) {
+    given = argv0;
+  } else if (argv0[0] != 0) {
+    const char* dirs = getenv("PATH");
+    for (const char* d = dirs ? dirs : ""; given == nullptr && *d;) {
+      const char* end = strchr(d, ':');
+      size_t n = end ? size_t(end - d) : strlen(d);
+      if (snprintf(found, sizeof found, "%.*s%s%s", int(n), n ? d : ".", "/", argv0) < int(sizeof found)) {
+        struct stat st;
+        if (stat(found, &st) == 0 && S_ISREG(st.st_mode) && access(found, X_OK) == 0) given = found;
+      }
+      d += n + (end ? 1 : 0);
+    }
+  }
+  if (given == nullptr) {
+    ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
+    return n > 0 ? size_t(n) : 0;
+  }
+  while (given[0] == '.' && given[1] == '/') given += 2;
+  size_t n = 0;
+  if (given[0] != '/' && getcwd(path, PATH_MAX - 1) != nullptr) {
+    n = strlen(path);
+    if (n == 0 || path[n - 1] != '/') path[n++] = '/';
+  }
+  size_t rest = strnlen(given, PATH_MAX);
+  if (n + rest > PATH_MAX) rest = PATH_MAX - n;
+  memcpy(path + n, given, rest);
+  return n + rest;
+}
+
 // The environment block as DOS lays it out after the strings: an empty
-// string, the word 1, the program's absolute path, NUL.
+// string, the word 1, the program's path, NUL.
 void BuildEnvironment(const char* argv0) {
   char path[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", path, PATH_MAX);
-  if (n <= 0) {
-    n = 0;
-    if (argv0[0] != '/' && getcwd(path, PATH_MAX - 1) != nullptr) {
-      n = ssize_t(strlen(path));
-      path[n++] = '/';
-    }
-    size_t rest = strlen(argv0);
-    if (size_t(n) + rest > PATH_MAX) rest = PATH_MAX - size_t(n);
-    memcpy(path + n, argv0, rest);
-    n += ssize_t(rest);
-  }
+  size_t n = ProgramPath(argv0, path);
   C.environment[0] = 0;
   C.environment[1] = 1;
   C.environment[2] = 0;
-  memcpy(C.environment + 3, path, size_t(n));
+  memcpy(C.environment + 3, path, n);
   C.environment[3 + n] = 0;
-  C.environmentLength = 3 + size_t(n) + 1;
+  C.environmentLength = 3 + n + 1;
 }
 
 }  // namespace
 
 void HostBuildCommandLine(int argc, char** argv) {
   BuildCommandTail(argc, argv);
-  BuildEnvironment(argc > 0 ? argv[0] : "tavik");
+  BuildEnvironment(argc > 0 && argv[0] ? argv[0] : "");
 }
 
 uint8_t CommandTailLength() { return uint8_t(C.tailLength); }

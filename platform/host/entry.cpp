@@ -1,6 +1,9 @@
 // The host program's entry and exit: the process set up for the core, the
 // PC's fixed answers, and the end of the program on every way out.
+#include <errno.h>
 #include <signal.h>
+#include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/host/host.h"
@@ -17,7 +20,54 @@ void PlatformStart() {
 uint8_t AnsiInstallCheck() { return 0; }
 uint8_t VideoMode() { return 3; }
 
+namespace {
+
+const char* ReasonOfError(uint8_t code) {
+  // clang-format off
+  switch (code) {
+    case 2: return "file not found";
+    case 3: return "path not found";
+    case 4: return "too many open files";
+    case 5: return "permission denied";
+    case 100: return "not a key file (shorter than 3200 bytes)";
+    case 101: return "disk full";
+    case 203: return "out of memory";
+    default: return nullptr;
+  }
+  // clang-format on
+}
+
+const char* ReasonOfOutputError(int e) {
+  // clang-format off
+  switch (e) {
+    case ENOSPC: case EDQUOT: case EFBIG: return "disk full, the key definitions are lost";
+    case EPIPE: return "no reader, the key definitions are lost";
+    case EBADF: return "closed, the key definitions are lost";
+    default: return "not written, the key definitions are lost";
+  }
+  // clang-format on
+}
+
+// Beside the report on standard output, which a redirect hides, one plain
+// line on the terminal names the file and the reason in words.
+void NoteRunError(uint8_t code) {
+  bool output = code == 101 && HostStandardOutputError() != 0 && !HostFileWriteCameShort();
+  if (output) return HostWriteNotice("standard output", ReasonOfOutputError(HostStandardOutputError()));
+  char other[32];
+  const char* reason = ReasonOfError(code);
+  if (reason == nullptr) {
+    snprintf(other, sizeof other, "run-time error %u", unsigned(code));
+    reason = other;
+  }
+  HostWriteNotice(HostFileName()[0] ? HostFileName() : "tavik", reason);
+}
+
+}  // namespace
+
+// Every status but 0 and a break's comes from a run-time error.
 void ProgramEnd(uint8_t status) {
+  if (status != 0 && status != 255) NoteRunError(status);
+  HostEndLine();
   HostFlushScreen();
   HostKeyboardStop();
   HostRemoveTemporary();
@@ -29,7 +79,15 @@ uint32_t CodeLocation(const void* address) {
   return uint32_t(reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(&__executable_start));
 }
 
+// The two words Linux users expect, taken before the DOS command line is
+// built: --help is the help option, --version a line with the version.
 int main(int argc, char** argv) {
+  static char help[] = "-?";
+  if (argc > 1 && strcmp(argv[1], "--help") == 0) argv[1] = help;
+  if (argc > 1 && strcmp(argv[1], "--version") == 0) {
+    static const char version[] = "tavik " TAVIK_VERSION "\n";
+    return write(1, version, sizeof version - 1) == ssize_t(sizeof version - 1) ? 0 : 1;
+  }
   HostBuildCommandLine(argc, argv);
   TavikMain();
   return 0;

@@ -36,6 +36,12 @@ struct PendingSave {
 
 PendingSave P;
 
+// The name of the last file call, as the core gave it.
+char LastName[PATH_MAX + 1];
+bool ShortWrite;
+
+void Named(const char* name) { snprintf(LastName, sizeof LastName, "%s", name); }
+
 uint16_t DosError(int e, bool creating) {
   // clang-format off
   switch (e) {
@@ -148,7 +154,11 @@ void HostRemoveTemporary() {
   P.fd = -1;
 }
 
+const char* HostFileName() { return LastName; }
+bool HostFileWriteCameShort() { return ShortWrite; }
+
 uint16_t FileOpen(const char* name, FileHandle* handle) {
+  Named(name);
   int fd = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return DosError(errno, false);
   struct stat st;
@@ -164,6 +174,7 @@ uint16_t FileOpen(const char* name, FileHandle* handle) {
 // Only a missing file is created: one that exists but could not be opened
 // is refused as DOS refuses a read-only one, never emptied.
 uint16_t FileCreate(const char* name, FileHandle* handle) {
+  Named(name);
   char target[PATH_MAX + 1];
   if (!ResolveLinks(name, target)) return DosError(errno, true);
   int fd = open(target, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
@@ -173,6 +184,7 @@ uint16_t FileCreate(const char* name, FileHandle* handle) {
 }
 
 uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
+  Named(name);
   HostRemoveTemporary();
   if (!ResolveLinks(name, P.target)) return DosError(errno, true);
   struct stat st;
@@ -242,6 +254,7 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
     }
     put += size_t(n);
   }
+  if (put < count) ShortWrite = true;
   if (P.inPlace && handle == P.fd && put < count) P.failed = true;
   *done = uint16_t(put);
   return 0;

@@ -11,6 +11,14 @@
 // is none; answers the terminal's fd, -1 for none.
 int HostScreenStart();
 void HostFlushScreen();  // before a wait for a key, and at the end
+void HostEndLine();      // a line end, unless the cursor is at a line's start
+void HostWriteNotice(const char* name, const char* reason);
+int HostStandardOutputError();  // errno of standard output's first short write, 0 for none
+
+// The configuration file as the core last named it, and whether a write to
+// it came short (a full disk), for the notice of a run-time error.
+const char* HostFileName();
+bool HostFileWriteCameShort();
 
 // The command tail and the environment block, built from main's arguments;
 // a command line too long for DOS ends the program with status 1.

@@ -4,7 +4,9 @@
 // buffered; standard output is written through.
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,7 +25,9 @@ struct OutBuffer {
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
   OutBuffer screen = {-1, 0, {}};
-  bool plain = false;  // no terminal: dialogue to standard error, no control sequences
+  bool plain = false;      // no terminal: dialogue to standard error
+  bool sequences = false;  // the terminal is driven with control sequences
+  int outputError = 0;     // why standard output first took less than asked
   int columns = 80, rows = 25;
   int column = 1, row = 1;
   bool wrapPending = false;  // a terminal wraps only when the next character comes
@@ -56,6 +60,35 @@ void Put(OutBuffer& b, const char* s, size_t n) {
 
 void ToScreen(const char* s, size_t n) { Put(S.screen, s, n); }
 
+// A terminal whose type is dumb, unset or unknown to the terminfo
+// database gets plain text.  Where no database is there at all, nothing
+// can be told, and the common VT sequences are used.
+bool TerminalTakesSequences(const char* term) {
+  if (term == nullptr || term[0] == 0 || strcmp(term, "dumb") == 0) return false;
+  if (strchr(term, '/') != nullptr || strlen(term) > 64) return false;
+  const char* home = getenv("HOME");
+  char user[PATH_MAX];
+  snprintf(user, sizeof user, "%s/.terminfo", home ? home : "/nonexistent");
+  const char* terminfo = getenv("TERMINFO");
+  const char* folders[] = {terminfo ? terminfo : "/nonexistent",
+                           user,
+                           "/etc/terminfo",
+                           "/lib/terminfo",
+                           "/usr/share/terminfo",
+                           "/usr/lib/terminfo"};
+  bool anyDatabase = false;
+  for (const char* folder : folders) {
+    if (access(folder, F_OK) != 0) continue;
+    anyDatabase = true;
+    char entry[PATH_MAX];
+    snprintf(entry, sizeof entry, "%s/%c/%s", folder, term[0], term);
+    if (access(entry, F_OK) == 0) return true;
+    snprintf(entry, sizeof entry, "%s/%02x/%s", folder, unsigned(uint8_t(term[0])), term);
+    if (access(entry, F_OK) == 0) return true;
+  }
+  return !anyDatabase;
+}
+
 void ReadWindowSize() {
   struct winsize ws;
   if (S.screen.fd >= 0 && ioctl(S.screen.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
@@ -79,14 +112,79 @@ void PrintableWritten() {
   else S.wrapPending = true;
 }
 
+// Text that reached the terminal through standard output (the run-time
+// error report) moves the cursor as well.
+void FollowCursor(const char* text, uint16_t length) {
+  for (uint16_t i = 0; i < length; i++) {
+    if (text[i] == '\r') {
+      S.column = 1;
+      S.wrapPending = false;
+    } else if (text[i] == '\n') {
+      LineFeed();
+    } else {
+      PrintableWritten();
+    }
+  }
+}
+
 }  // namespace
 
 int HostScreenStart() {
   S.screen.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   S.plain = S.screen.fd < 0;
   if (S.plain) S.screen.fd = 2;
+  S.sequences = !S.plain && TerminalTakesSequences(getenv("TERM"));
   ReadWindowSize();
   return S.plain ? -1 : S.screen.fd;
+}
+
+namespace {
+
+// One byte as a character of the PC's code page.
+void WriteGlyph(uint8_t c) {
+  char glyph[4];
+  size_t n = Cp437ToUtf8(c, glyph);
+  ToScreen(glyph, n);
+  PrintableWritten();
+}
+
+// The length of the UTF-8 character at s, 0 where none begins there: a
+// byte that starts no sequence, a sequence cut short or too long, a
+// surrogate, beyond U+10FFFF, or a C1 control (U+0080 to U+009F), which a
+// terminal may take as a sequence of its own.
+size_t Utf8Length(const uint8_t* s, size_t left) {
+  size_t n = s[0] >= 0xF0 ? 4 : s[0] >= 0xE0 ? 3 : s[0] >= 0xC2 ? 2 : 0;
+  if (n == 0 || s[0] > 0xF4 || n > left) return 0;
+  uint32_t u = s[0] & (0x7F >> n);
+  for (size_t i = 1; i < n; i++) {
+    if ((s[i] & 0xC0) != 0x80) return 0;
+    u = u << 6 | (s[i] & 0x3F);
+  }
+  static const uint32_t Least[] = {0, 0, 0xA0, 0x800, 0x10000};
+  if (u < Least[n] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+void WriteName(const char* text, uint16_t length) {
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(text);
+  for (size_t i = 0; i < length;) {
+    size_t n = Utf8Length(s + i, length - i);
+    if (n == 0) {
+      if (s[i] >= 0x20 && s[i] < 0x7F) {
+        ToScreen(text + i, 1);
+        PrintableWritten();
+      } else {
+        WriteGlyph(s[i]);
+      }
+      i++;
+    } else {
+      ToScreen(text + i, n);
+      PrintableWritten();
+      i += n;
+    }
+  }
 }
 
 void WriteText(const char* text, uint16_t length) {
@@ -108,16 +206,15 @@ void WriteText(const char* text, uint16_t length) {
     } else {
       // Every other byte is a character of the PC's code page, control
       // codes included, so no byte from a file can drive the terminal.
-      char glyph[4];
-      size_t n = Cp437ToUtf8(c, glyph);
-      ToScreen(glyph, n);
-      PrintableWritten();
+      WriteGlyph(c);
     }
   }
 }
 
+// As plain text, a new screen is a new line.
 void ClearScreen() {
-  if (!S.plain) ToScreen("\x1b[H\x1b[2J", 7);
+  if (S.sequences) ToScreen("\x1b[H\x1b[2J", 7);
+  else if (S.column != 1 || S.wrapPending) ToScreen("\r\n", 2);
   S.column = S.row = 1;
   S.wrapPending = false;
 }
@@ -125,12 +222,15 @@ void ClearScreen() {
 uint8_t CursorColumn() { return uint8_t(S.column); }
 uint8_t CursorRow() { return uint8_t(S.row); }
 
+// As plain text only a step left on the row can be shown, by backspaces.
 void MoveCursor(uint8_t column, uint8_t row) {
   if (column < 1 || column > S.columns || row < 1 || row > S.rows) return;
   char seq[16];
   int n = row == S.row ? snprintf(seq, sizeof seq, "\x1b[%uG", unsigned(column))
                        : snprintf(seq, sizeof seq, "\x1b[%u;%uH", unsigned(row), unsigned(column));
-  if (!S.plain) ToScreen(seq, size_t(n));
+  if (S.sequences) ToScreen(seq, size_t(n));
+  else if (row == S.row && !S.wrapPending)
+    for (int c = S.column; c > column; c--) ToScreen("\b", 1);
   S.column = column;
   S.row = row;
   S.wrapPending = false;
@@ -139,6 +239,24 @@ void MoveCursor(uint8_t column, uint8_t row) {
 void SetSnowAvoidance(bool) {}
 
 void HostFlushScreen() { Flush(S.screen); }
+
+// "tavik: NAME: REASON" and a line end, the Linux way: on a line of its
+// own, the name as UTF-8, and a plain line end on standard error.
+void HostWriteNotice(const char* name, const char* reason) {
+  if (S.plain && (S.column != 1 || S.wrapPending)) WriteText("\n", 1);
+  HostEndLine();
+  WriteText("tavik: ", 7);
+  WriteName(name, uint16_t(strnlen(name, 1024)));
+  WriteText(": ", 2);
+  WriteText(reason, uint16_t(strlen(reason)));
+  if (S.plain) WriteText("\n", 1);
+  else WriteText("\r\n", 2);
+}
+
+// The shell's prompt that follows starts on a line of its own.
+void HostEndLine() {
+  if (!S.plain && (S.column != 1 || S.wrapPending)) WriteText("\r\n", 2);
+}
 
 // Screen text follows what went to standard output before it, and the
 // other way round, as on the PC where both reach the screen at once.  Each
@@ -153,8 +271,14 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   while (done < length) {
     ssize_t n = write(1, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (S.outputError == 0) S.outputError = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done = uint16_t(done + n);
   }
+  if (StandardOutputIsTerminal()) FollowCursor(text, done);
   return done;
 }
+
+int HostStandardOutputError() { return S.outputError; }

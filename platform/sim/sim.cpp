@@ -196,6 +196,8 @@ void WriteText(const char* text, uint16_t length) {
   }
 }
 
+void WriteName(const char* text, uint16_t length) { WriteText(text, length); }
+
 void ClearScreen() {
   for (auto& row : pc.screen)
     for (char& c : row) c = ' ';

@@ -142,6 +142,11 @@ case $CASE in
     # The editor's save, F2 typed as xterm sends it.
     run $'\eOQdir\rXyn' -c "$work/full/keys"; expect_status 101 "-c save on a full disk"
     expect_report 101 "-c save on a full disk"
+    # The line in words starts a line of its own after the prompt.
+    case "$err" in
+      *"Save Changes ? "$'\n'"tavik: $work/full/keys.cfg: disk full") ;;
+      *) fail "-c save on a full disk: no line in words after the prompt: $err" ;;
+    esac
     expect_intact "$work/full/keys.cfg" "full disk, editor"
     snapshot "$work/full/empty.cfg"
     run "yn" -i "$work/full/empty"; expect_status 101 "-i of an empty file on a full disk"

@@ -150,3 +150,74 @@ TEST_F(HostTest, ALongNameCanBeSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run-time error's report goes to standard output, as on DOS, where a
+// redirect hides it: one plain line beside it names the file and the
+// reason in words.
+TEST_F(HostTest, ARunTimeErrorIsNamedInWords) {
+  Write("short.cfg", std::string(100, 'a'));
+  Result r = Run({"-l", "short", "-q"});
+  EXPECT_EQ(r.status, 100);
+  EXPECT_EQ(r.out.rfind("Runtime error 100 at ", 0), 0u) << r.out;
+  EXPECT_EQ(r.screen, "\r\ntavik: short.cfg: not a key file (shorter than 3200 bytes)\n");
+  r = Run({"-c", "no/such/dir/keys"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.screen, "tavik: no/such/dir/keys.cfg: path not found\n");
+}
+
+// Names from the Linux side are shown as the UTF-8 they are; bytes that
+// are no UTF-8 character, and control codes, as the PC's glyphs, so that
+// nothing reaches the terminal as a control sequence.
+TEST_F(HostTest, NamesAreShownAsUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87\xd0\xb8", "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87\xd0\xb8"},  // ключи
+      {"caf\xc3\xa9", "caf\xc3\xa9"},
+      {"a\x1b[31mb", "a\xe2\x86\x90[31mb"},  // ESC as its glyph
+      {"x\xc2\x9b"
+       "1m",
+       "x\xe2\x94\xac\xc2\xa2"
+       "1m"},                // a C1 control as two glyphs
+      {"\xff", "\xc2\xa0"},  // no UTF-8: the code page's glyph
+  };
+  for (const auto& c : cases) {
+    Result r = Run({"-d", c.first});
+    EXPECT_EQ(r.screen, "Unable to open file " + c.second + ".cfg\r\n") << c.first;
+    EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
+  }
+  Result r = Run({"-z\xc3\xa9"});
+  EXPECT_EQ(r.screen.substr(0, 36), "tavik:  error:  unknown option: /z\xc3\xa9");
+}
+
+// Argument 0 is the path that started the program, links left alone: a
+// link's default file lies beside the link, under the link's whole name.
+TEST_F(HostTest, TheDefaultFileFollowsTheNameThatStartedTheProgram) {
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(TAVIK_BINARY, (dir + "/bin/fk").c_str()), 0);
+  ASSERT_EQ(symlink(TAVIK_BINARY, (dir + "/bin/tavik-development").c_str()), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {"PATH=" + dir + "/bin:/usr/bin:/bin exec fk -l", dir + "/bin/fk.CFG"},
+      {"PATH=/usr/bin:/bin:bin exec fk -l", dir + "/bin/fk.CFG"},
+      {"exec ./bin/fk -l", dir + "/bin/fk.CFG"},
+      {"exec bin/tavik-development -l", dir + "/bin/tavik-development.CFG"},
+  };
+  for (const auto& c : cases) {
+    Result r = Run({"-c", c.first}, "/bin/sh");
+    EXPECT_EQ(r.screen, "\r\nUnable to open file " + c.second + "\r\n") << c.first;
+  }
+}
+
+TEST_F(HostTest, HelpAndVersionAsLinuxUsersExpect) {
+  Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.screen, Run({"-?"}).screen);
+  EXPECT_NE(help.screen.find("Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]"), std::string::npos);
+  Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tavik " TAVIK_VERSION "\n");
+  EXPECT_EQ(version.screen, "");
+  EXPECT_EQ(Run({"-d", "--version"}).screen, "Unable to open file /-version.cfg\r\n") << "only as the first argument";
+}
+
+}  // namespace

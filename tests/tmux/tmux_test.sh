@@ -208,7 +208,7 @@ case_escape_and_alt() {
   keys Escape
   expect "$KEY_PROMPT"
   keys x
-  expect "$KEY_PROMPT status=0"
+  expect "$KEY_PROMPT" "status=0"
   expect_terminal_given_back
   [ -f "$DIR/k.cfg" ] && [ ! -s "$DIR/k.cfg" ] || fail "k.cfg should exist, empty"
 }
@@ -227,17 +227,18 @@ case_terminal_types() {
     keys Escape
     expect "$KEY_PROMPT"
     keys x
-    expect "$KEY_PROMPT status=0"
+    expect "$KEY_PROMPT" "status=0"
   done
   start -- -c k.cfg
   expect "$KEY_PROMPT"
   keys -H 1b 5b 32 35 7e
   keys x
-  expect "$KEY_PROMPT status=0"
+  expect "$KEY_PROMPT" "status=0"
 }
 
-# A failed save stops the program with the run-time error; the terminal
-# comes back all the same.
+# A failed save stops the program with the run-time error, and a line in
+# words names the file and the reason; the terminal comes back all the
+# same.
 case_runtime_error() {
   mkdir "$DIR/sub"
   start -- -c sub/k.cfg
@@ -257,6 +258,7 @@ case_runtime_error() {
   done
   screen | grep -q '^Save Changes ? Runtime error 003 at [0-9A-F]\{4\}:[0-9A-F]\{4\}\.$' ||
     fail "no run-time error report"
+  screen | grep -q '^tavik: sub/k.cfg: path not found$' || fail "no line naming the file and the reason"
   expect_terminal_given_back
 }
 
@@ -284,6 +286,34 @@ case_terminal_output() {
   keys y
   expect "$KEY_PROMPT" "Save Changes ?" "Set function keys now ?" "" "" "$NOT_SET" "status=0"
   expect_terminal_given_back
+}
+
+# ---- A dumb terminal: plain text, no control sequences.  Nothing is
+# cleared, a new screen starts on a new line, and Backspace erases with
+# backspaces.
+
+case_dumb_terminal() {
+  start dumb -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  expect "$KEY_PROMPT F2" "" "" "" "$PERFORM" "$DELETE_OR_ESC"
+  text "dir /wx"; keys BSpace Enter
+  expect "$KEY_PROMPT F2" "" "" "" "$PERFORM" "$DELETE_OR_ESC" "" "dir /w" "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT F2" "" "" "" "$PERFORM" "$DELETE_OR_ESC" "" "dir /w" "$KEY_PROMPT" "Save Changes ?"
+  keys y n
+  expect "$KEY_PROMPT F2" "" "" "" "$PERFORM" "$DELETE_OR_ESC" "" "dir /w" "$KEY_PROMPT" "Save Changes ?" \
+    "Keys saved to k.cfg" "" "Set function keys now ?" "" "status=0"
+  expect_terminal_given_back
+  expect_file k.cfg 2="dir /w"
+  start no-such-terminal -- -c k.cfg  # an unknown type: the same
+  expect "$KEY_PROMPT"
+  keys F2
+  expect "$KEY_PROMPT F2" "" "dir /w" "" "$PERFORM" "$DELETE_OR_ESC"
+  keys Escape
+  expect "$KEY_PROMPT F2" "" "dir /w" "" "$PERFORM" "$DELETE_OR_ESC" "" "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT F2" "" "dir /w" "" "$PERFORM" "$DELETE_OR_ESC" "" "$KEY_PROMPT" "status=0"
 }
 
 # ---- Initialize.
@@ -459,7 +489,7 @@ case_sigtstp() {
   keys Escape
   expect "$KEY_PROMPT"
   keys x
-  expect "$KEY_PROMPT status=0"
+  expect "$KEY_PROMPT" "status=0"
   expect_terminal_given_back
 }
 
