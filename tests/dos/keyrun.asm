@@ -408,19 +408,13 @@ int21:
         inc word [cs:out_count]
         cmp byte [cs:fault], 7
         jne .not_full_out
-        push ax
-        mov al, [cs:out_count]
-        cmp al, [cs:fault_arg]
-        pop ax
+        call out_count_vs_arg
         jb .chain
         jmp .half
 .not_full_out:
         cmp byte [cs:fault], 4
         jne .chain
-        push ax
-        mov al, [cs:out_count]
-        cmp al, [cs:fault_arg]
-        pop ax
+        call out_count_vs_arg
         jne .chain
         ; DOS shows "^C" and a line end, then calls INT 23h
         or byte [cs:flags], 8
@@ -514,6 +508,15 @@ int21:
         retf 2
 .chain:
         jmp far [cs:old21]
+
+; The flags of comparing the writes to standard output so far with the
+; fault's argument.
+out_count_vs_arg:
+        push ax
+        mov al, [cs:out_count]
+        cmp al, [cs:fault_arg]
+        pop ax
+        ret
 
 ; ZF set when DS:DX names the fault file (letters case-free)
 name_matches:

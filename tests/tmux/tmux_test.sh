@@ -262,6 +262,18 @@ case_runtime_error() {
   expect_terminal_given_back
 }
 
+# -c k.cfg, where F2 holds dir: F2 given cls, then X, the save question.
+change_f2_and_quit() {
+  start -- -c k.cfg
+  expect "$KEY_PROMPT"
+  keys F2
+  entry F2 dir
+  text cls; keys Enter
+  expect "$KEY_PROMPT"
+  keys x
+  expect "$KEY_PROMPT" "Save Changes ?"
+}
+
 # ---- Standard output on the terminal: the definitions are not written
 # to it, and one line says so in place of the closing message.
 
@@ -273,14 +285,7 @@ case_terminal_output() {
   expect "" "$NOT_SET" "status=0"
   start -- -l k.cfg
   expect "" "$NOT_SET" "status=0"
-  start -- -c k.cfg
-  expect "$KEY_PROMPT"
-  keys F2
-  entry F2 dir
-  text cls; keys Enter
-  expect "$KEY_PROMPT"
-  keys x
-  expect "$KEY_PROMPT" "Save Changes ?"
+  change_f2_and_quit
   keys n
   expect "$KEY_PROMPT" "Save Changes ?" "Set function keys now ?"
   keys y
@@ -391,14 +396,7 @@ case_break_command() {
 case_break_save() {
   record_with "$DIR/k.cfg" 2=dir
   cp "$DIR/k.cfg" "$DIR/before"
-  start -- -c k.cfg
-  expect "$KEY_PROMPT"
-  keys F2
-  entry F2 dir
-  text cls; keys Enter
-  expect "$KEY_PROMPT"
-  keys x
-  expect "$KEY_PROMPT" "Save Changes ?"
+  change_f2_and_quit
   break_here "$KEY_PROMPT" "Save Changes ? ^C" "status=255"
   expect_bytes k.cfg "$DIR/before"
 }
