@@ -137,7 +137,7 @@ void DriverMain() {
   while (at < length && FarByte(psp, 0x81 + at) == ' ') at++;
   if (at == length) Install();
   char lead = char(FarByte(psp, 0x81 + at));
-  char letter = at + 1 < length ? Upper(char(FarByte(psp, 0x82 + at))) : 0;
+  char letter = at + 1 < length ? Upper(char(FarByte(psp, 0x82 + at))) : '\0';
   bool alone = at + 2 >= length || FarByte(psp, 0x83 + at) == ' ';
   if ((lead == '/' || lead == '-') && alone) {
     if (letter == 'U') Unload();

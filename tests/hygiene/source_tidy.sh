@@ -1,7 +1,7 @@
 #!/bin/sh
 # source_tidy SOURCE_DIR BUILD_DIR [CMAKE]: clang-tidy, with the checks of
 # .clang-tidy, over the C++ sources of the project: the core, platform/
-# (dos, host, sim) and the fuzz targets with every check, then the
+# (dos, host, sim), tavikdrv/ and the fuzz targets with every check, then the
 # GoogleTest programs with every check but the analyser, which would take
 # minutes a file there (TAVIK_TIDY_GTEST=full: with it too; =0: not at
 # all).  Two files at a time (TAVIK_TIDY_JOBS).  Headers are checked where

@@ -6,8 +6,9 @@
 #
 # - The core is built three times (the Linux program, the 16-bit check and
 #   TAVIK.EXE); its Linux command is kept, so that each file is read once.
-# - platform/dos/*.cpp keep their 16-bit command, less the g++-only
-#   options clang does not know; a build without TAVIK.EXE leaves it out.
+# - platform/dos/*.cpp and tavikdrv/dos/*.cpp keep their 16-bit command,
+#   less the g++-only options clang does not know; a build without the
+#   DOS programs leaves them out.
 # - A source that the build does not compile (the fuzz targets, under g++)
 #   gets the command of platform/sim/sim.cpp: the same include path and
 #   standard.
@@ -28,7 +29,7 @@ function(tavik_tidy_wanted file result)
     return()
   endif()
   string(SUBSTRING "${file}" ${n} -1 relative)
-  if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|base|commands|console|driver|keys|platform|tavik|tests)/")
+  if(relative MATCHES "^build" OR NOT relative MATCHES "^(args|base|commands|console|driver|keys|platform|tavik|tavikdrv|tests)/")
     return()
   endif()
   set(${result} ON PARENT_SCOPE)
@@ -67,9 +68,10 @@ foreach(i RANGE ${last})
   if(NOT wanted OR file IN_LIST kept)
     continue()
   endif()
-  if(file MATCHES "^${SOURCE}/platform/dos/[^/]*\\.cpp$")
+  if(file MATCHES "^${SOURCE}/(platform|tavikdrv)/dos/[^/]*\\.cpp$")
     string(REPLACE "-mpreferred-stack-boundary=2" "" command "${command}")
     string(REPLACE "-malign-data=abi" "" command "${command}")
+    string(REPLACE "-fno-tree-loop-distribute-patterns" "" command "${command}")
     tavik_json_string("${command}" command)
     string(JSON entry SET "${entry}" command "${command}")
   elseif(command MATCHES " -m16 ")
@@ -85,8 +87,8 @@ foreach(file ${sources})
   if(NOT wanted OR file IN_LIST kept)
     continue()
   endif()
-  if(file MATCHES "/platform/dos/")
-    message(STATUS "source_tidy: ${file} left out: this build does not make TAVIK.EXE")
+  if(file MATCHES "/(platform|tavikdrv)/dos/")
+    message(STATUS "source_tidy: ${file} left out: this build does not make the DOS programs")
     continue()
   endif()
   if(template STREQUAL "")
