@@ -2,12 +2,10 @@
 
 uint8_t Reassignments[ReassignRoom];
 uint16_t ReassignUsed;
-
-namespace {
-
-// The replacement being typed: its next byte and its end.
 const uint8_t* TypeAt;
 const uint8_t* TypeEnd;
+
+namespace {
 
 uint8_t* UsedEnd() { return Reassignments + ReassignUsed; }
 uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + entry[2]); }

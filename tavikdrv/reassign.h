@@ -33,13 +33,22 @@ const uint8_t* FindReplacement(KeyCode key, uint8_t* length);
 
 // The key that a BIOS keystroke (scan code << 8 | character) stands for.
 KeyCode KeyOfKeystroke(uint16_t keystroke);
+
+// The replacement being typed: its next byte and its end, equal when none
+// is pending.  The driver's entries read and clear them.
+extern const uint8_t* TypeAt;
+extern const uint8_t* TypeEnd;
+
+// Called from the driver's entries too, hence the C names.
+extern "C" {
 // When keystroke's key has a replacement, starts typing it and says so.
 bool StartReplacement(uint16_t keystroke);
-bool ReplacementPending();
 // The next keystroke of the replacement, as a BIOS keystroke: a character
 // with scan code 0, or an extended key's scan code with character 0.
 uint16_t PeekKeystroke();
 uint16_t NextKeystroke();
+}
+bool ReplacementPending();
 void DropReplacement();
 
 #endif

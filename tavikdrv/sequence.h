@@ -10,16 +10,20 @@
 
 #include <stdint.h>
 
-// The longest sequence taken whole; a longer one is passed on.
-const uint8_t SequenceRoom = 128;
+// The longest sequence taken whole (TAVIK's longest is 80 bytes); a longer
+// one is passed on.
+const uint8_t SequenceRoom = 96;
 
 typedef void (*PassByte)(uint8_t byte);
 
+// Called from the driver's entries too, hence the C names.
+extern "C" {
 // One byte written to the console, in the order written, whichever DOS
 // function wrote it.  Bytes that the console is to show go to pass.
 void FeedConsoleByte(uint8_t byte, PassByte pass);
 // True while no sequence has begun: a byte other than ESC passes at once.
 bool SequenceIdle();
+}
 void ResetSequence();
 
 #endif

@@ -1,19 +1,24 @@
-# TAVIKDRV.COM's interrupt entries.  The resident part is the PSP, this
-# code, the C++ it calls, and behind them the reassignments and a stack of
-# its own; the start-up code (start.S, install.cpp) lies where the
-# reassignments go and is given up when the driver stays resident.
+# TAVIKDRV.COM's resident part in assembly: the interrupt entries and what
+# they do around the sequence parser and the reassignments (C++, in
+# tavikdrv/).  Resident are the PSP, this code, the C++, and behind them
+# the variables, the reassignments and a stack of the driver's own; the
+# start-up code (the end of this file and install.cpp) lies where those
+# go and is given up when the driver stays resident.
 #
-# INT 21h and INT 16h come in on the caller's stack.  An entry saves the
-# caller's registers as a Frame on the driver's stack and lets C++ decide:
-# it answers (the Frame's registers go back, with the result flags CF, PF,
-# AF, ZF, SF, OF) or chains to the handler before it (the Frame's
-# registers, perhaps changed, are handed on).  The C++ code is -m16 code:
-# it needs DS = ES = SS = CS and addresses with 32-bit registers.
+# Console output (INT 21h 02h, 06h, 09h, 40h) and key reads for DOS (INT
+# 16h) run on the driver's stack, where the C++ code can run: -m16 code,
+# which needs DS = ES = SS = CS and addresses with 32-bit registers.  An
+# entry that finds the stack in use from another stack goes straight on
+# to the handler before ours.  DOS console reads and the status services
+# are passed on from the caller's stack.
 
         .code16
         .set    MultiplexId, 0xD4    # our INT 2Fh function, AH
         .set    Signature, 0x544B    # "TK" in BX, the installation check's answer
         .set    ResultFlags, 0x08D5  # CF PF AF ZF SF OF
+        .set    Esc, 27
+        .set    OutRoom, 16
+        .set    BiosSegment, 0xF000
 
         .section .text.start,"ax"
         .globl  _start
@@ -22,70 +27,74 @@ _start: jmp     DriverStart
         .text
         .globl  Hook21, Hook16, Hook2F
 
-# The caller's registers as a Frame, on the driver's stack, EAX pointing at
-# it.  The stack is switched unless the caller already runs on it; an entry
-# from another stack while the driver waits in a call it made starts below
-# what is in use (StackFree).  Interrupts stay off until the Frame stands.
-.macro  ENTER
-        mov     %sp, %cs:EntrySp
+# The caller's registers as a frame on the driver's stack, BP pointing at
+# it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36, and the
+# caller's SP 38 and SS 40, at whose top is the interrupt's own frame.
+# Then on to EnterTo; BusyTo when the stack is in use from another stack.
+# Interrupts stay off until both are read.
+Enter:  mov     %sp, %cs:EntrySp
         mov     %ss, %cs:EntrySs
-        push    %bp
-        mov     %sp, %bp
         push    %ax
-        mov     4(%bp), %ax          # the caller's CS and flags, from the
-        mov     %ax, %cs:EntryCs     # interrupt's own frame
-        mov     6(%bp), %ax
-        mov     %ax, %cs:EntryFlags
-        mov     %cs, %ax
-        cmp     %ax, %cs:EntrySs
+        push    %bx
+        mov     %ss, %ax
+        mov     %cs, %bx
+        cmp     %ax, %bx
+        pop     %bx
         pop     %ax
-        pop     %bp
-        je      1f
+        je      1f                   # already on the driver's stack
+        cmpb    $0, %cs:Busy
+        jne     2f
+        movb    $1, %cs:Busy
         push    %cs
         pop     %ss
-        mov     %cs:StackFree, %sp
+        mov     $__stack_top, %sp
 1:      pushw   %cs:EntrySs
         pushw   %cs:EntrySp
-        pushw   %cs:EntryCs
-        pushw   %cs:EntryFlags
+        push    %fs
         push    %es
         push    %ds
-        push    %bp
-        push    %di
-        push    %si
-        push    %dx
-        push    %cx
-        push    %bx
-        push    %ax
-        mov     %cs, %ax
-        mov     %ax, %ds
-        mov     %ax, %es
-        cld
-        sti
+        pushal
+        mov     %sp, %bp
+        push    %cs
+        pop     %ds
+        push    %cs
+        pop     %es
         movzwl  %sp, %esp
-        mov     %esp, %eax
-.endm
+        cld
+        pushw   EnterTo
+        sti
+        ret
+2:      jmp     *%cs:BusyTo
 
-# Back to the caller with the Frame's registers: an answer (AL true) with
-# the Frame's result flags, or a chain to the handler at \old.
-.macro  LEAVE old
+# Back to the caller: Answer with the frame's registers and the result
+# flags as they are now, Chain21 and Chain16 handing the frame's registers
+# on to the handler before ours.
+Answer: pushf
         cli
-        test    %al, %al
-        pop     %ax
-        pop     %bx
-        pop     %cx
-        pop     %dx
-        pop     %si
-        pop     %di
-        pop     %bp
+        popw    %cs:AnswerFlags
+        movw    $AnswerTail, %cs:LeaveTo
+        jmp     Leave
+Chain16:
+        cli
+        movw    $Chain16Tail, %cs:LeaveTo
+        jmp     Leave
+Chain21:
+        cli
+        movw    $Chain21Tail, %cs:LeaveTo
+Leave:  mov     %bp, %sp
+        mov     %cs, %ax
+        cmp     %ax, 40(%bp)
+        je      1f
+        movb    $0, %cs:Busy         # the outermost entry leaves the stack
+1:      popal
         pop     %ds
         pop     %es
-        popw    %cs:AnswerFlags
-        popw    %cs:EntryCs
+        pop     %fs
         popw    %cs:EntrySp
         popw    %cs:EntrySs
-        lss     %cs:EntrySp, %sp     # neither pop nor lss touches ZF
-        jz      2f
+        lss     %cs:EntrySp, %sp
+        jmp     *%cs:LeaveTo
+AnswerTail:
         push    %bp
         mov     %sp, %bp
         push    %ax
@@ -96,41 +105,313 @@ _start: jmp     DriverStart
         pop     %ax
         pop     %bp
         iret
-2:      ljmp    *%cs:\old
+Chain16Tail:
+        ljmp    *%cs:Old16
+Chain21Tail:
+        ljmp    *%cs:Old21
+
+# CF clear (JB not taken) when no replacement is pending.
+.macro  PENDING
+        push    %eax
+        mov     %cs:TypeAt, %eax
+        cmp     %cs:TypeEnd, %eax
+        pop     %eax
 .endm
 
-# INT 21h: console output and input, the input status services, program
-# ends; everything else goes straight on.
+# ---- INT 21h.
+
 Hook21:
-        cmp     $0x0C, %ah
-        jbe     1f
+        cmp     $0x02, %ah
+        je      Output
+        cmp     $0x09, %ah
+        je      Output
+        cmp     $0x40, %ah
+        je      Output
+        cmp     $0x06, %ah
+        je      Direct
+        cmp     $0x0B, %ah
+        je      Status
+        cmp     $0x44, %ah
+        je      Ioctl
+        cmp     $0x00, %ah
+        je      Ending
+        cmp     $0x31, %ah
+        je      Ending
+        cmp     $0x4C, %ah
+        je      Ending
         cmp     $0x3F, %ah
-        je      1f
+        je      ConsoleRead
+        cmp     $0x0C, %ah
+        ja      1f
+        cmp     $0x01, %ah
+        je      ConsoleRead
+        cmp     $0x07, %ah
+        jb      1f
+        cmp     $0x0A, %ah
+        jbe     ConsoleRead
+        cmp     $0x0C, %ah
+        je      ConsoleRead
+1:      ljmp    *%cs:Old21
+
+# A program ends: what it left untyped is dropped, and a console read it
+# was in (ended by Ctrl-C) is over.
+Ending: movl    $0, %cs:TypeAt
+        movl    $0, %cs:TypeEnd
+        movb    $0, %cs:ConsoleReading
+        ljmp    *%cs:Old21
+
+# The caller's read, with INT 16h reads meanwhile counted as DOS's own.
+ConsoleRead:
+        incb    %cs:ConsoleReading
+        pushf
+        lcall   *%cs:Old21
+        pushf
+        decb    %cs:ConsoleReading
+        popf
+        sti
+        retf    $2
+
+# 06h: DL = FFh takes a character if one waits.  DOSBox looks only at the
+# BIOS buffer, so a pending replacement is read with 07h.
+Direct: cmp     $0xFF, %dl
+        jne     Output
+        PENDING
+        jae     ConsoleRead
+        mov     $0x07, %ah
+        incb    %cs:ConsoleReading
+        pushf
+        lcall   *%cs:Old21
+        decb    %cs:ConsoleReading
+        test    %sp, %sp             # ZF clear: a character
+        sti
+        retf    $2
+
+# 0Bh and IOCTL 4406h on the console input: a pending replacement is
+# input waiting.
+Status: PENDING
+        jae     1f
+        mov     $0xFF, %al
+        iret
+1:      ljmp    *%cs:Old21
+Ioctl:  cmp     $0x06, %al
+        jne     2f
+        PENDING
+        jae     2f
+        push    %ax
+        push    %dx
+        mov     $0x4400, %ax
+        pushf
+        lcall   *%cs:Old21
+        jnc     1f
+        xor     %dl, %dl
+1:      and     $0x81, %dl           # a device, the console input
+        cmp     $0x81, %dl
+        pop     %dx
+        pop     %ax
+        jne     2f
+        mov     $0xFF, %al
+        sti
+        clc
+        retf    $2
+2:      ljmp    *%cs:Old21
+
+# Console output goes through the sequence parser when it is written to a
+# handle that DOS reports as the console output (02h, 06h and 09h write
+# to handle 1); what the parser passes on is written with the caller's
+# function, 09h and 40h through 40h in blocks.  Output without ESC while
+# no sequence is begun goes on as it was, without a copy.
+Output: movw    $OutputFrame, %cs:EnterTo
+        movw    $Chain21Tail, %cs:BusyTo
+        jmp     Enter
+OutputFrame:
+        mov     $1, %bx
+        cmp     $0x40, %ah
+        jne     OutHandleSet
+        mov     16(%bp), %bx
+        jcxz    OutChain
+OutHandleSet:
+        mov     %ah, OutFunction
+        mov     %bx, OutHandle
+        mov     $0x4400, %ax
+        pushf
+        lcall   *Old21
+        jc      OutChain
+        and     $0x82, %dl           # a device, the console output
+        cmp     $0x82, %dl
+        jne     OutChain
+        calll   SequenceIdle
+        xor     $1, %al
+        mov     %al, %bl             # a sequence is begun
+        cmpb    $0x09, OutFunction
+        jae     OutBlock
+        cmpb    $Esc, 20(%bp)
+        je      OutCharacter
+        test    %bl, %bl
+        jz      OutChain
+OutCharacter:
+        movzbl  20(%bp), %eax        # DL
+        mov     $PassOut, %edx
+        calll   FeedConsoleByte
+        mov     20(%bp), %al
+        mov     %al, 28(%bp)         # AL: the character, as DOS gives it back
+        jmp     Answer
+OutChain:
+        jmp     Chain21
+
+# 09h: DS:DX up to "$"; 40h: CX bytes at DS:DX.  Counted into DI, with AH
+# set when a sequence is begun or one of them is ESC.
+OutBlock:
+        mov     32(%bp), %fs
+        mov     20(%bp), %si
+        mov     24(%bp), %cx
+        mov     %bl, %ah
+        xor     %bx, %bx
+ScanNext:
+        cmpb    $0x09, OutFunction
+        jne     ScanCount
+        cmpb    $'$', %fs:(%bx,%si)
+        je      ScanEnd
+        jmp     ScanByte
+ScanCount:
+        cmp     %cx, %bx
+        je      ScanEnd
+ScanByte:
+        cmpb    $Esc, %fs:(%bx,%si)
+        jne     1f
+        mov     $1, %ah
+1:      inc     %bx
+        jmp     ScanNext
+ScanEnd:
+        mov     %bx, %di
+        test    %ah, %ah
+        jz      OutChain
+        movb    $0x40, OutFunction
+        movw    $0, OutError
+        xor     %bx, %bx
+FeedNext:
+        cmp     %di, %bx
+        je      FeedEnd
+        movzbl  %fs:(%bx,%si), %eax
+        mov     $PassOut, %edx
+        calll   FeedConsoleByte
+        inc     %bx
+        jmp     FeedNext
+FeedEnd:
+        call    Flush
+        cmpb    $0x09, 29(%bp)
+        jne     1f
+        movb    $'$', 28(%bp)        # 09h: AL = "$", as DOS gives it back
+        jmp     Answer
+1:      mov     OutError, %ax
+        test    %ax, %ax
+        jnz     2f
+        mov     24(%bp), %ax         # 40h: all CX bytes written
+        mov     %ax, 28(%bp)
+        jmp     Answer
+2:      mov     %ax, 28(%bp)         # 40h: the error of the first failed write
+        stc
+        jmp     Answer
+
+# void PassOut(uint8_t), called by the parser for each byte to show: a
+# character through 02h or 06h (06h cannot write FFh), or into the block.
+PassOut:
+        mov     OutFunction, %ah
         cmp     $0x40, %ah
         je      1f
-        cmp     $0x44, %ah
-        je      1f
-        cmp     $0x4C, %ah
-        je      1f
-        cmp     $0x31, %ah
-        je      1f
-        ljmp    *%cs:Old21
-1:      ENTER
-        calll   HandleDos
-        LEAVE   Old21
+        mov     %al, %dl
+        cmp     $0xFF, %al
+        jne     2f
+        mov     $0x02, %ah
+2:      pushf
+        lcall   *Old21
+        retl
+1:      movzbl  OutCount, %ecx
+        mov     %al, OutBytes(%ecx)
+        incb    OutCount
+        cmpb    $OutRoom, OutCount
+        jb      3f
+        call    Flush
+3:      retl
 
-# INT 16h: key reads and key tests (00h, 01h, 10h, 11h).
+# Writes the block to OutHandle with the INT 21h before ours; keeps the
+# first failure's error code.
+Flush:  movzbw  OutCount, %cx
+        jcxz    2f
+        push    %bx
+        mov     $0x4000, %ax
+        mov     OutHandle, %bx
+        mov     $OutBytes, %dx
+        pushf
+        lcall   *Old21
+        pop     %bx
+        jnc     1f
+        cmpw    $0, OutError
+        jne     1f
+        mov     %ax, OutError
+1:      movb    $0, OutCount
+2:      ret
+
+# ---- INT 16h: reads (00h, 10h) and tests (01h, 11h) for DOS console input
+# (made from the BIOS segment by the DOSBox shell, or while DOS reads the
+# console) take the replacement's keystrokes, or the next key, which
+# starts its replacement if it has one.  Other callers get the real keys.
+
 Hook16:
         test    $0xEE, %ah
+        jnz     KeyChain
+        push    %bp
+        mov     %sp, %bp
+        cmpw    $BiosSegment, 4(%bp)
+        pop     %bp
+        je      Keyboard
+        cmpb    $0, %cs:ConsoleReading
+        je      KeyChain
+Keyboard:
+        movw    $KeyboardFrame, %cs:EnterTo
+        movw    $Chain16Tail, %cs:BusyTo
+        jmp     Enter
+KeyboardFrame:
+        mov     29(%bp), %bl         # the function
+KeyNext:
+        PENDING
+        jae     KeyFromBios
+        test    $1, %bl
         jz      1f
+        calll   PeekKeystroke
+        jmp     2f
+1:      calll   NextKeystroke
+2:      mov     %ax, 28(%bp)
+KeyGiven:
+        test    %sp, %sp             # ZF clear: a keystroke
+        jmp     Answer
+KeyFromBios:
+        mov     %bl, %ah
+        pushf
+        lcall   *Old16
+        mov     %ax, 28(%bp)
+        lahf
+        test    $1, %bl
+        jz      1f
+        sahf
+        jz      Answer               # a test, and no key waits
+1:      movzwl  28(%bp), %eax
+        calll   StartReplacement
+        test    %al, %al
+        jz      KeyGiven             # no replacement: the key itself
+        test    $1, %bl
+        jz      KeyNext
+        mov     %bl, %ah             # a test: the key is read, its replacement shown
+        and     $0x10, %ah
+        pushf
+        lcall   *Old16
+        jmp     KeyNext
+KeyChain:
         ljmp    *%cs:Old16
-1:      ENTER
-        calll   HandleKeyboard
-        LEAVE   Old16
 
-# INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
+# ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
 # BX = "TK", CX = this entry's offset (the same build) and ES = the
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
+
 Hook2F:
         cmp     $MultiplexId, %ah
         jne     1f
@@ -143,65 +424,6 @@ Hook2F:
         pop     %es
         iret
 1:      ljmp    *%cs:Old2F
-
-# void CallOld21(Frame*), void CallOld16(Frame*): the handler before ours
-# with the Frame's AX, BX, CX, DX, SI, DI, BP, DS and ES; they and the
-# flags are stored back.  Entries from other stacks meanwhile start below
-# this call's stack.
-        .globl  CallOld21, CallOld16
-CallOld21:
-        pushl   %cs:Old21
-        jmp     CallOld
-CallOld16:
-        pushl   %cs:Old16
-CallOld:
-        popl    %cs:CallTarget
-        pushl   %ebx
-        pushl   %esi
-        pushl   %edi
-        pushl   %ebp
-        push    %ds
-        push    %es
-        pushw   %cs:StackFree
-        pushl   %eax                 # the Frame
-        mov     %sp, %cs:StackFree
-        mov     %ax, %bp
-        mov     2(%bp), %bx
-        mov     4(%bp), %cx
-        mov     6(%bp), %dx
-        mov     8(%bp), %si
-        mov     10(%bp), %di
-        mov     16(%bp), %es
-        mov     (%bp), %ax
-        pushw   14(%bp)
-        pushw   12(%bp)
-        pop     %bp
-        pop     %ds
-        pushf
-        lcall   *%cs:CallTarget
-        pushf
-        push    %bp
-        mov     %sp, %bp
-        mov     4(%bp), %bp          # the Frame
-        mov     %ax, (%bp)
-        mov     %bx, 2(%bp)
-        mov     %cx, 4(%bp)
-        mov     %dx, 6(%bp)
-        mov     %si, 8(%bp)
-        mov     %di, 10(%bp)
-        mov     %ds, 14(%bp)
-        mov     %es, 16(%bp)
-        popw    12(%bp)
-        popw    18(%bp)
-        popl    %eax
-        popw    %cs:StackFree
-        pop     %es
-        pop     %ds
-        popl    %ebp
-        popl    %edi
-        popl    %esi
-        popl    %ebx
-        retl
 
 # void GoResident(uint16_t paragraphs): clears the resident variables and
 # the stack, which lie over the start-up code, and ends staying resident.
@@ -218,10 +440,32 @@ GoResident:
         mov     $0x3100, %ax
         int     $0x21
 
-# The start: TAVIKDRV needs a 386, as its C++ code does.  On an 8086 the
-# top four flag bits cannot be cleared, on a 286 in real mode bits 12-14
-# cannot be set.
-        .section .text.transient,"ax"
+        .data
+        .globl  Old21, Old16, Old2F
+        .balign 4
+Old21:  .long   0
+Old16:  .long   0
+Old2F:  .long   0
+
+        .bss
+EntrySp: .word  0                    # EntrySp and EntrySs: one far pointer
+EntrySs: .word  0
+AnswerFlags: .word 0
+LeaveTo: .word  0
+EnterTo: .word  0
+BusyTo: .word   0
+OutHandle: .word 0
+OutError: .word 0
+Busy:   .byte   0                    # the driver's stack is in use
+ConsoleReading: .byte 0              # a DOS console read is under way
+OutFunction: .byte 0
+OutCount: .byte 0
+OutBytes: .space OutRoom
+
+# ---- The start: TAVIKDRV needs a 386, as its C++ code does.  On an 8086
+# the top four flag bits cannot be cleared, on a 286 in real mode bits
+# 12-14 cannot be set.
+        .section .transient.text,"ax"
 DriverStart:
         pushf
         xor     %ax, %ax
@@ -248,18 +492,4 @@ DriverStart:
         int     $0x21
 NeedsA386:
         .ascii  "TAVIKDRV needs a 386 or later\r\n$"
-
-        .data
-        .globl  Old21, Old16, Old2F
-        .balign 4
-Old21:  .long   0
-Old16:  .long   0
-Old2F:  .long   0
-CallTarget: .long 0
-EntrySp: .word  0                    # EntrySp and EntrySs: one far pointer
-EntrySs: .word  0
-EntryCs: .word  0
-EntryFlags: .word 0
-AnswerFlags: .word 0
-StackFree: .word __stack_top
         .section .note.GNU-stack,"",@progbits

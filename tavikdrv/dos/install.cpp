@@ -7,7 +7,9 @@
 #include "tavikdrv/dos/far.h"
 #include "tavikdrv/dos/resident.h"
 
-extern "C" char __resident_end[];  // from the linker script
+// From the linker script: where the resident part runs and where the file
+// holds it, its end, and the end of its variables and stack.
+extern "C" char __resident_start[], __resident_load[], __resident_data_end[], __resident_end[];
 extern "C" [[noreturn]] void DriverMain();
 
 namespace {
@@ -79,6 +81,10 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     Call<0x21>(r);
     SetFarWord(OwnSegment(), 0x2C, 0);
   }
+  // The resident part to where it runs, down over the PSP's FCBs and
+  // command tail (read already); the start-up code behind it stays put.
+  const char* from = __resident_load;
+  for (char* to = __resident_start; to < __resident_data_end;) *to++ = *from++;
   for (const Hook& h : Hooks) {
     *h.old = Vector(h.vector);
     SetVector(h.vector, FarPointer(OwnSegment(), h.entry));

@@ -11,12 +11,12 @@ enable_language(ASM)
 
 set(TAVIKDRV_DOS_DIR ${CMAKE_SOURCE_DIR}/tavikdrv/dos)
 set(TAVIKDRV_LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld)
-add_executable(tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/resident.cpp
-  ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES})
+add_executable(tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES})
 target_include_directories(tavikdrv_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(tavikdrv_dos_elf PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3
-    -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns>
+    -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns -malign-data=abi
+    -fomit-frame-pointer -fno-jump-tables>
   $<$<COMPILE_LANGUAGE:ASM>:-m16>)
 target_link_options(tavikdrv_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
   -Wl,-T,${TAVIKDRV_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--no-check-sections)
@@ -29,7 +29,7 @@ set_target_properties(tavikdrv_dos_elf PROPERTIES
 set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
 add_custom_command(
   OUTPUT ${TAVIKDRV_COM}
-  COMMAND ${CMAKE_OBJCOPY} -O binary -j .resident -j .transient $<TARGET_FILE:tavikdrv_dos_elf> ${TAVIKDRV_COM}
+  COMMAND ${CMAKE_OBJCOPY} -O binary -j .start -j .resident -j .transient $<TARGET_FILE:tavikdrv_dos_elf> ${TAVIKDRV_COM}
   COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIKDRV_COM} -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM}
           -P ${TAVIKDRV_DOS_DIR}/size.cmake
   DEPENDS tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/size.cmake

@@ -1,33 +1,36 @@
-/* TAVIKDRV.COM: a flat image from offset 100h.  The resident part comes
-   first: the jump to the start, the interrupt entries and the C++ they
-   call, with their data.  Then the start-up code (install.cpp and the
-   .text.transient of entry.S), which the variables, the reassignments and
-   the stack overlay once the driver stays resident: they are cleared only
-   then, by GoResident, and are not in the file. */
+/* TAVIKDRV.COM: a flat image from offset 100h.  The file holds the jump to
+   the start, the resident part and the start-up code.  The resident part
+   (the interrupt entries and the C++ they call, with their data) runs at
+   offset 40h: the start-up code moves it there, over the part of the PSP
+   that a resident program no longer needs.  Its variables, the
+   reassignments and the stack follow it, over the start-up code (install.cpp
+   and the .transient.text of entry.S); they are cleared only then, by
+   GoResident, and are not in the file. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
 SECTIONS
 {
   . = 0x100;
-  .resident : {
-    KEEP(*(.text.start))
+  .start : { KEEP(*(.text.start)) . = ALIGN(4); }
+  __resident_load = .;
+  .resident 0x40 : AT(__resident_load) {
+    __resident_start = .;
     *(EXCLUDE_FILE(*install.cpp.o) .text EXCLUDE_FILE(*install.cpp.o) .text.*)
     *(EXCLUDE_FILE(*install.cpp.o) .rodata EXCLUDE_FILE(*install.cpp.o) .rodata.*)
     *(EXCLUDE_FILE(*install.cpp.o) .data EXCLUDE_FILE(*install.cpp.o) .data.*)
+    . = ALIGN(2);
+    __resident_data_end = .;
   }
-  . = ALIGN(2);
-  __transient_start = .;
-  .transient : {
-    *(.text.transient)
+  .transient (__resident_load + SIZEOF(.resident)) : AT(__resident_load + SIZEOF(.resident)) {
+    *(.transient.text)
     *install.cpp.o(.text .text.* .rodata .rodata.* .data .data.*)
   }
-  __transient_end = .;
-  .bss __transient_start (NOLOAD) : {
+  .bss __resident_data_end (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*) *(COMMON)
     . = ALIGN(2);
-    . += 512;
+    . += 256;
     __stack_top = .;
   }
   __resident_end = .;
