@@ -59,7 +59,7 @@ void NoteRunError(uint8_t code) {
     snprintf(other, sizeof other, "run-time error %u", unsigned(code));
     reason = other;
   }
-  HostWriteNotice(HostFileName()[0] ? HostFileName() : "tavik", reason);
+  HostWriteNotice(HostFileName(), reason);
 }
 
 }  // namespace

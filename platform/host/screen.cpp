@@ -240,14 +240,17 @@ void SetSnowAvoidance(bool) {}
 
 void HostFlushScreen() { Flush(S.screen); }
 
-// "tavik: NAME: REASON" and a line end, the Linux way: on a line of its
-// own, the name as UTF-8, and a plain line end on standard error.
+// "tavik: NAME: REASON" (without a name, "tavik: REASON") and a line end,
+// the Linux way: on a line of its own, the name as UTF-8, and a plain line
+// end on standard error.
 void HostWriteNotice(const char* name, const char* reason) {
   if (S.plain && (S.column != 1 || S.wrapPending)) WriteText("\n", 1);
   HostEndLine();
   WriteText("tavik: ", 7);
-  WriteName(name, uint16_t(strnlen(name, 1024)));
-  WriteText(": ", 2);
+  if (name[0] != 0) {
+    WriteName(name, uint16_t(strnlen(name, 1024)));
+    WriteText(": ", 2);
+  }
   WriteText(reason, uint16_t(strlen(reason)));
   if (S.plain) WriteText("\n", 1);
   else WriteText("\r\n", 2);
