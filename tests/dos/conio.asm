@@ -7,7 +7,7 @@
 ;   02h n bytes         each byte a call of INT 21h 02h
 ;   06h n bytes         each byte a call of INT 21h 06h
 ;   09h n bytes         one call of INT 21h 09h with the bytes and a "$"
-;   40h n handle bytes  one call of INT 21h 40h on that handle
+;   40h handle n bytes  one call of INT 21h 40h on that handle, n a word
 ;   01h n               n calls of INT 21h 01h (read with echo)
 ;   0Bh 0               one call of INT 21h 0Bh (input waiting?)
 ;   0Ah n               one call of INT 21h 0Ah with room for n characters
@@ -17,7 +17,8 @@
 ;   48h 0               the largest free memory block, in paragraphs
 ; NAME.CIN holds a byte for each 01h, 0Bh and 44h call (AL), for each 0Ah
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
-; AL when a key came, else 0 and AL, and for each 48h call a word.
+; AL when a key came, else 0 and AL, for each 40h call the count written
+; (FFFFh on failure), and for each 48h call a word.
         org 100h
         bits 16
 
@@ -116,13 +117,16 @@ start:
         int 21h
         jmp .record
 
-.write: lodsb
-        xor bh, bh
-        mov bl, al
+.write: mov bx, cx
+        lodsw
+        mov cx, ax
         mov dx, si
         add si, cx
         mov ah, 40h
         int 21h
+        jnc .wrote
+        mov ax, 0FFFFh
+.wrote: stosw
         jmp .record
 
 .read:  test cx, cx

@@ -110,6 +110,7 @@ std::vector<uint16_t> FirstKeys(size_t n) {
 
 struct Script {
   Bytes bytes;
+  std::string written;  // what CONIO gives for the writes through 40h: the counts
   Script& Call(uint8_t function, const std::string& data) {
     for (size_t at = 0; at < data.size() || at == 0; at += 255) {
       std::string part = data.substr(at, 255);
@@ -120,8 +121,9 @@ struct Script {
     return *this;
   }
   Script& Write(int handle, const std::string& data) {
-    bytes.insert(bytes.end(), {0x40, uint8_t(data.size()), uint8_t(handle)});
+    bytes.insert(bytes.end(), {0x40, uint8_t(handle), uint8_t(data.size()), uint8_t(data.size() >> 8)});
     bytes.insert(bytes.end(), data.begin(), data.end());
+    written += char(data.size()) + std::string(1, char(data.size() >> 8));
     return *this;
   }
   // DATA through 40h in pieces of SIZE bytes.
@@ -149,9 +151,10 @@ Script Colours(Script s, int part) {
   }
 }
 
-// F1 to F5 defined through every output path, split inside numbers,
-// strings and between parameters, one split across four functions.
-std::vector<std::string> SplitTexts() { return {"W1", "W2", "W3", "W4", "W5"}; }
+// F1 to F6 defined through every output path, split inside numbers,
+// strings and between parameters, one split across four functions, one
+// in the middle of a long write of coloured lines.
+std::vector<std::string> SplitTexts() { return {"W1", "W2", "W3", "W4", "W5", "W6"}; }
 Script SplitOutput(bool withDefinitions) {
   std::vector<Key> keys = FortyKeys();
   auto def = [&](int i) { return Esc1 + Definition(keys[size_t(i)], Echo(SplitTexts()[size_t(i)], "SPLIT.TXT")); };
@@ -173,7 +176,13 @@ Script SplitOutput(bool withDefinitions) {
     std::string d = def(4);
     s.Call(0x02, d.substr(0, 1)).Call(0x09, d.substr(1, 3)).Write(1, d.substr(4, d.size() - 7)).Call(0x06, "13p");
   }
-  return s;
+  std::string lines;
+  for (int i = 0; i < 8; i++) {
+    lines += Esc1 + "[3" + std::to_string(i) + ";4" + std::to_string(7 - i) + "mLINE " + std::to_string(i);
+    lines += std::string(60, char('a' + i)) + Esc1 + "[0m\r\n";
+    if (i == 3 && withDefinitions) lines += def(5);
+  }
+  return s.Write(1, lines);
 }
 
 // ---- The session.
@@ -234,7 +243,7 @@ void BuildSession(Session& s) {
   s.Shell("FULL", Keys({FirstKeys(40), Text(Echo("q", "FULL.TXT") + "\r")}));
 
   s.Conio("SPLIT", SplitOutput(true));
-  s.Shell("SPLITK", FirstKeys(5));
+  s.Shell("SPLITK", FirstKeys(6));
   // F2 and F4 read by a program through DOS, ahead of a key typed after
   // them; F3 half read when the program ends, with nothing in the BIOS
   // buffer, while DOS is asked whether a key is waiting.
@@ -242,10 +251,18 @@ void BuildSession(Session& s) {
   s.Conio("DROP", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0), {F(3)});
   s.Conio("AFTER", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0).Ask(0xF6, 0), {'z'});
 
+  // An extended keystroke in a replacement; j named by a quoted character,
+  // given a replacement, then its own meaning back.
+  s.Conio("MORE", Script().Write(1, Esc1 + "[0;64;\"a\";0;75;\"b\"p" + Esc1 + "[\"j\";\"J\"p"));
+  s.Conio("EXTENDED", Script().Ask(0x01, 5), {F(6), 'z'});
+  s.Shell("JTYPED", Text(Echo("j", "J.TXT") + "\r"));
+  s.Conio("JBACK", Script().Write(1, Esc1 + "[106;106p"));
+  s.Shell("JOWN", Text(Echo("j", "J.TXT") + "\r"));
+
   // Under KEYRUN the vectors point at KEYRUN: TAVIKDRV cannot unload.
   s.Run("UNLFAIL", "C:\\TAVIKDRV.COM", " /U", {});
   s.Free("FREE3");
-  s.Shell("STILL", {F(1)});
+  s.Shell("STILL", {F(1), F(1)});
 
   s.Line("TAVIK -r -q");
   std::vector<Key> keys = FortyKeys();
@@ -375,6 +392,9 @@ TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
   EXPECT_EQ(Rows(split, 25), Rows(plain, 25));
   EXPECT_EQ(split.attributes, plain.attributes);
   EXPECT_EQ(std::make_pair(split.row, split.column), std::make_pair(plain.row, plain.column));
+  EXPECT_EQ(Row(plain, 12), "LINE 7" + std::string(60, 'h'));
+  EXPECT_EQ(C("SPLIT.CIN"), SplitOutput(true).written) << "every write through 40h takes all its bytes";
+  EXPECT_EQ(C("PLAIN.CIN"), SplitOutput(false).written);
   Outcome("SPLITK");
   EXPECT_EQ(C("SPLIT.TXT").substr(0, Logged(SplitTexts()).size()), Logged(SplitTexts()));
 }
@@ -393,6 +413,16 @@ TEST_P(Driver, ProgramsReadingStandardInputGetTheReplacement) {
   EXPECT_EQ(C("DROP.CIN"), "e\xff\xff") << "the BIOS buffer is empty: the driver answers 0Bh and 4406h";
   Outcome("AFTER");
   EXPECT_EQ(C("AFTER.CIN"), std::string("z\0\0\0\0", 5)) << "nothing of F3 is left";
+}
+
+TEST_P(Driver, ExtendedKeystrokesAndOtherKeys) {
+  Outcome("MORE");
+  Outcome("EXTENDED");
+  EXPECT_EQ(C("EXTENDED.CIN"), std::string({'a', 0, 75, 'b', 'z'})) << "Left arrow read as 0 and its scan code";
+  Outcome("JTYPED");
+  Outcome("JBACK");
+  Outcome("JOWN");
+  EXPECT_EQ(C("J.TXT"), Logged({"J", "j"}));
 }
 
 TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
@@ -415,7 +445,7 @@ TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
   EXPECT_EQ(r.output, "TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE3"), Paragraphs(M(), "FREE1"));
   Outcome("STILL");
-  EXPECT_EQ(C("SPLIT.TXT"), Logged({"W1", "W2", "W3", "W4", "W5", "W1"})) << "still loaded, F1 still typed";
+  EXPECT_EQ(C("SPLIT.TXT"), Logged({"W1", "W2", "W3", "W4", "W5", "W6", "W1", "W1"})) << "still loaded, F1 typed twice";
 }
 
 TEST_P(Driver, ResetGivesTheKeysBack) {
