@@ -9,14 +9,22 @@ endif()
 set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
 tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE under DOSBox" dosbox)
 tavik_find_tool(TAVIK_NASM nasm "TAVIK.EXE under DOSBox (its helper KEYRUN.COM)" nasm)
-if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
-  set(TAVIK_KEYRUN ${CMAKE_CURRENT_BINARY_DIR}/KEYRUN.COM)
+# tavik_dos_helper(NAME VAR): the test helper NAME.COM, made by nasm from
+# tests/dos/<name>.asm by the target tavik_dos_<name>; its path in VAR.
+function(tavik_dos_helper name var)
+  string(TOLOWER ${name} lower)
+  set(com ${CMAKE_BINARY_DIR}/${name}.COM)
   add_custom_command(
-    OUTPUT ${TAVIK_KEYRUN}
-    COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_KEYRUN} ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/keyrun.asm
-    COMMENT "KEYRUN.COM")
-  add_custom_target(tavik_dos_keyrun ALL DEPENDS ${TAVIK_KEYRUN})
+    OUTPUT ${com}
+    COMMAND ${TAVIK_NASM} -f bin -o ${com} ${CMAKE_SOURCE_DIR}/tests/dos/${lower}.asm
+    DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/${lower}.asm
+    COMMENT "${name}.COM")
+  add_custom_target(tavik_dos_${lower} ALL DEPENDS ${com})
+  set(${var} ${com} PARENT_SCOPE)
+endfunction()
+
+if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
+  tavik_dos_helper(KEYRUN TAVIK_KEYRUN)
 
   add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
   target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)

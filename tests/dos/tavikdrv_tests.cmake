@@ -7,13 +7,7 @@ if(NOT TAVIK_TESTS OR NOT TAVIK_KEYRUN OR NOT TARGET tavikdrv_dos)
   return()
 endif()
 
-set(TAVIK_CONIO ${CMAKE_BINARY_DIR}/CONIO.COM)
-add_custom_command(
-  OUTPUT ${TAVIK_CONIO}
-  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIK_CONIO} ${CMAKE_SOURCE_DIR}/tests/dos/conio.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/conio.asm
-  COMMENT "CONIO.COM")
-add_custom_target(tavik_dos_conio ALL DEPENDS ${TAVIK_CONIO})
+tavik_dos_helper(CONIO TAVIK_CONIO)
 
 add_executable(tavikdrv_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/tavikdrv_test.cpp)
 target_link_libraries(tavikdrv_dos_tests PRIVATE GTest::gtest)
