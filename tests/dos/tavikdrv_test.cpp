@@ -223,6 +223,7 @@ void BuildSession(Session& s) {
   s.File("SPEC.CFG", Table(SpecialCommands()));
   s.File("FULL.CFG", Table(FullCommands()));
   s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
+  s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT")}));
 
   s.Conio("PLAIN", SplitOutput(false));
   s.Free("FREE0");
@@ -280,6 +281,13 @@ void BuildSession(Session& s) {
   s.Free("FREE4");
   s.Shell("GONE", Keys({FirstKeys(2), Text(Echo("GONE", "GONE.TXT") + "\r")}));
   s.Line("TAVIKDRV /U > UNLOAD2.OUT");
+
+  // Loaded again after the unload: it starts afresh.
+  s.Line("TAVIKDRV > LOAD3.OUT");
+  s.Free("FREE5");
+  s.Line("TAVIK -l AGAIN.CFG -q");
+  s.Shell("AGAIN", FirstKeys(2));
+  s.Line("TAVIKDRV /U");
   s.Line("exit");
 }
 
@@ -438,6 +446,13 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
   Outcome("GONE");
   EXPECT_EQ(C("GONE.TXT"), Logged({"GONE"}));
   EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
+}
+
+TEST_P(Driver, LoadedAgainAfterUnloading) {
+  EXPECT_EQ(C("LOAD3.OUT"), "TAVIKDRV installed\r\n");
+  EXPECT_EQ(Paragraphs(M(), "FREE5"), Paragraphs(M(), "FREE1"));
+  Outcome("AGAIN");
+  EXPECT_EQ(C("AGAIN.TXT"), Logged({"AGAIN"})) << "F1 from the new load, F2 without a definition";
 }
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
