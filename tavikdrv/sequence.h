@@ -10,9 +10,9 @@
 
 #include <stdint.h>
 
-// The longest sequence taken whole (TAVIK's longest is 80 bytes); a longer
-// one is passed on.
-const uint8_t SequenceRoom = 96;
+// The longest sequence taken whole, as long as TAVIK's longest (ESC and a
+// slot's 79 characters); a longer one is passed on.
+const uint8_t SequenceRoom = 80;
 
 typedef void (*PassByte)(uint8_t byte);
 

@@ -1,9 +1,10 @@
 # TAVIKDRV.COM's resident part in assembly: the interrupt entries and what
 # they do around the sequence parser and the reassignments (C++, in
-# tavikdrv/).  Resident are the PSP, this code, the C++, and behind them
-# the variables, the reassignments and a stack of the driver's own; the
-# start-up code (the end of this file and install.cpp) lies where those
-# go and is given up when the driver stays resident.
+# tavikdrv/).  Resident are the PSP's first 40h bytes, this code and the
+# C++ (both moved down to offset 40h), and behind them the variables, the
+# reassignments and a stack of the driver's own; the start-up code (the
+# end of this file and install.cpp) lies where those go and is given up
+# when the driver stays resident.
 #
 # Console output (INT 21h 02h, 06h, 09h, 40h) and key reads for DOS (INT
 # 16h) run on the driver's stack, where the C++ code can run: -m16 code,
@@ -17,7 +18,6 @@
         .set    Signature, 0x544B    # "TK" in BX, the installation check's answer
         .set    ResultFlags, 0x08D5  # CF PF AF ZF SF OF
         .set    Esc, 27
-        .set    OutRoom, 16
         .set    BiosSegment, 0xF000
 
         .section .text.start,"ax"
@@ -110,13 +110,13 @@ Chain16Tail:
 Chain21Tail:
         ljmp    *%cs:Old21
 
-# CF clear (JB not taken) when no replacement is pending.
-.macro  PENDING
+# CF set (JB taken) when a replacement is pending.
+Pending:
         push    %eax
         mov     %cs:TypeAt, %eax
         cmp     %cs:TypeEnd, %eax
         pop     %eax
-.endm
+        ret
 
 # ---- INT 21h.
 
@@ -155,9 +155,12 @@ Hook21:
 
 # A program ends: what it left untyped is dropped, and a console read it
 # was in (ended by Ctrl-C) is over.
-Ending: movl    $0, %cs:TypeAt
-        movl    $0, %cs:TypeEnd
-        movb    $0, %cs:ConsoleReading
+Ending: push    %eax
+        xor     %eax, %eax
+        mov     %eax, %cs:TypeAt
+        mov     %eax, %cs:TypeEnd
+        mov     %al, %cs:ConsoleReading
+        pop     %eax
         ljmp    *%cs:Old21
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
@@ -175,7 +178,7 @@ ConsoleRead:
 # BIOS buffer, so a pending replacement is read with 07h.
 Direct: cmp     $0xFF, %dl
         jne     Output
-        PENDING
+        call    Pending
         jae     ConsoleRead
         mov     $0x07, %ah
         incb    %cs:ConsoleReading
@@ -188,14 +191,14 @@ Direct: cmp     $0xFF, %dl
 
 # 0Bh and IOCTL 4406h on the console input: a pending replacement is
 # input waiting.
-Status: PENDING
+Status: call    Pending
         jae     1f
         mov     $0xFF, %al
         iret
 1:      ljmp    *%cs:Old21
 Ioctl:  cmp     $0x06, %al
         jne     2f
-        PENDING
+        call    Pending
         jae     2f
         push    %ax
         push    %dx
@@ -218,7 +221,7 @@ Ioctl:  cmp     $0x06, %al
 # Console output goes through the sequence parser when it is written to a
 # handle that DOS reports as the console output (02h, 06h and 09h write
 # to handle 1); what the parser passes on is written with the caller's
-# function, 09h and 40h through 40h in blocks.  Output without ESC while
+# function, 09h and 40h through 40h.  Output without ESC while
 # no sequence is begun goes on as it was, without a copy.
 Output: movw    $OutputFrame, %cs:EnterTo
         movw    $Chain21Tail, %cs:BusyTo
@@ -297,7 +300,6 @@ FeedNext:
         inc     %bx
         jmp     FeedNext
 FeedEnd:
-        call    Flush
         cmpb    $0x09, 29(%bp)
         jne     1f
         movb    $'$', 28(%bp)        # 09h: AL = "$", as DOS gives it back
@@ -313,7 +315,8 @@ FeedEnd:
         jmp     Answer
 
 # void PassOut(uint8_t), called by the parser for each byte to show: a
-# character through 02h or 06h (06h cannot write FFh), or into the block.
+# character through 02h or 06h (06h cannot write FFh), or through 40h to
+# OutHandle, keeping the first failure's error code.
 PassOut:
         mov     OutFunction, %ah
         cmp     $0x40, %ah
@@ -325,31 +328,19 @@ PassOut:
 2:      pushf
         lcall   *Old21
         retl
-1:      movzbl  OutCount, %ecx
-        mov     %al, OutBytes(%ecx)
-        incb    OutCount
-        cmpb    $OutRoom, OutCount
-        jb      3f
-        call    Flush
-3:      retl
-
-# Writes the block to OutHandle with the INT 21h before ours; keeps the
-# first failure's error code.
-Flush:  movzbw  OutCount, %cx
-        jcxz    2f
+1:      mov     %al, OutByte
         push    %bx
-        mov     $0x4000, %ax
         mov     OutHandle, %bx
-        mov     $OutBytes, %dx
+        mov     $1, %cx
+        mov     $OutByte, %dx
         pushf
         lcall   *Old21
         pop     %bx
-        jnc     1f
+        jnc     3f
         cmpw    $0, OutError
-        jne     1f
+        jne     3f
         mov     %ax, OutError
-1:      movb    $0, OutCount
-2:      ret
+3:      retl
 
 # ---- INT 16h: reads (00h, 10h) and tests (01h, 11h) for DOS console input
 # (made from the BIOS segment by the DOSBox shell, or while DOS reads the
@@ -373,7 +364,7 @@ Keyboard:
 KeyboardFrame:
         mov     29(%bp), %bl         # the function
 KeyNext:
-        PENDING
+        call    Pending
         jae     KeyFromBios
         test    $1, %bl
         jz      1f
@@ -459,8 +450,7 @@ OutError: .word 0
 Busy:   .byte   0                    # the driver's stack is in use
 ConsoleReading: .byte 0              # a DOS console read is under way
 OutFunction: .byte 0
-OutCount: .byte 0
-OutBytes: .space OutRoom
+OutByte: .byte  0
 
 # ---- The start: TAVIKDRV needs a 386, as its C++ code does.  On an 8086
 # the top four flag bits cannot be cleared, on a 286 in real mode bits

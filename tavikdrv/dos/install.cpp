@@ -9,7 +9,7 @@
 
 // From the linker script: where the resident part runs and where the file
 // holds it, its end, and the end of its variables and stack.
-extern "C" char __resident_start[], __resident_load[], __resident_data_end[], __resident_end[];
+extern "C" char ResidentStart[], ResidentLoad[], ResidentDataEnd[], __resident_end[];
 extern "C" [[noreturn]] void DriverMain();
 
 namespace {
@@ -81,10 +81,11 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     Call<0x21>(r);
     SetFarWord(OwnSegment(), 0x2C, 0);
   }
-  // The resident part to where it runs, down over the PSP's FCBs and
-  // command tail (read already); the start-up code behind it stays put.
-  const char* from = __resident_load;
-  for (char* to = __resident_start; to < __resident_data_end;) *to++ = *from++;
+  // The resident part to where it runs, down over the PSP from 40h on (its
+  // FCBs and the command tail, read already; DOS keeps the current
+  // program's stack at 2Eh); the start-up code behind it stays put.
+  const char* from = ResidentLoad;
+  for (char* to = ResidentStart; to < ResidentDataEnd;) *to++ = *from++;
   for (const Hook& h : Hooks) {
     *h.old = Vector(h.vector);
     SetVector(h.vector, FarPointer(OwnSegment(), h.entry));

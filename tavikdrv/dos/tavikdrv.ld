@@ -13,24 +13,24 @@ SECTIONS
 {
   . = 0x100;
   .start : { KEEP(*(.text.start)) . = ALIGN(4); }
-  __resident_load = .;
-  .resident 0x40 : AT(__resident_load) {
-    __resident_start = .;
+  ResidentLoad = .;
+  .resident 0x40 : AT(ResidentLoad) {
+    ResidentStart = .;
     *(EXCLUDE_FILE(*install.cpp.o) .text EXCLUDE_FILE(*install.cpp.o) .text.*)
     *(EXCLUDE_FILE(*install.cpp.o) .rodata EXCLUDE_FILE(*install.cpp.o) .rodata.*)
     *(EXCLUDE_FILE(*install.cpp.o) .data EXCLUDE_FILE(*install.cpp.o) .data.*)
     . = ALIGN(2);
-    __resident_data_end = .;
+    ResidentDataEnd = .;
   }
-  .transient (__resident_load + SIZEOF(.resident)) : AT(__resident_load + SIZEOF(.resident)) {
+  .transient (ResidentLoad + SIZEOF(.resident)) : AT(ResidentLoad + SIZEOF(.resident)) {
     *(.transient.text)
     *install.cpp.o(.text .text.* .rodata .rodata.* .data .data.*)
   }
-  .bss __resident_data_end (NOLOAD) : {
+  .bss ResidentDataEnd (NOLOAD) : {
     __bss_start = .;
     *(.bss .bss.*) *(COMMON)
     . = ALIGN(2);
-    . += 256;
+    . += 224;
     __stack_top = .;
   }
   __resident_end = .;
