@@ -29,6 +29,8 @@ set_target_properties(tavik_dos_elf PROPERTIES
   SUFFIX "")
 
 set(TAVIK_EXE ${CMAKE_BINARY_DIR}/TAVIK.EXE)
+# The DOS programs that the package carries in BIN\, each listed in its LSM.
+set(TAVIK_DOS_PROGRAMS ${TAVIK_EXE})
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/tavik.bin
   COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tavik_dos_elf> ${CMAKE_BINARY_DIR}/tavik.bin
@@ -65,3 +67,4 @@ cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavik_dos_size_last)
 
 include(${TAVIK_DOS_DIR}/package.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/dos/dos_tests.cmake OPTIONAL)
+include(${CMAKE_SOURCE_DIR}/tests/build/build.cmake OPTIONAL)

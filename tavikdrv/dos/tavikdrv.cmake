@@ -35,6 +35,11 @@ add_custom_command(
   DEPENDS tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/size.cmake
   COMMENT "TAVIKDRV.COM")
 add_custom_target(tavikdrv_dos ALL DEPENDS ${TAVIKDRV_COM})
+# In BIN\ of TAVIK.ZIP, and listed in its LSM.
+if(TARGET tavik_dos_package)
+  list(APPEND TAVIK_DOS_PROGRAMS ${TAVIKDRV_COM})
+  add_dependencies(tavik_dos_package tavikdrv_dos)
+endif()
 
 # The smoke test under DOSBox: F2 at the shell prompt types its command.
 # PUTKEYS.COM, the test's helper that leaves keys in the BIOS buffer, is

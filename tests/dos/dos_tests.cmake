@@ -47,7 +47,22 @@ tavik_find_tool(TAVIK_UNZIP unzip "the DOS package" unzip)
 if(NOT TAVIK_UNZIP)
   return()
 endif()
-add_test(NAME dos_package
-  COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dos/package_test.sh
-          ${TAVIK_ZIP} ${TAVIK_DOS_WORK}/c/TAVIK.EXE ${PROJECT_VERSION} ${CMAKE_CURRENT_BINARY_DIR}/dos_package)
-set_tests_properties(dos_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 FIXTURES_REQUIRED tavik_dos_tested)
+# Made at the end, as the package's rule is, so that BIN\ holds every DOS
+# program.
+function(tavik_dos_package_test)
+  set(tested -)
+  if(TEST dos_end_to_end)
+    set(tested ${TAVIK_DOS_WORK}/c/TAVIK.EXE)
+  endif()
+  set(programs "")
+  foreach(program IN LISTS TAVIK_DOS_PROGRAMS)
+    get_filename_component(name ${program} NAME)
+    list(APPEND programs ${name})
+  endforeach()
+  add_test(NAME dos_package
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dos/package_test.sh
+            ${TAVIK_ZIP} ${tested} ${PROJECT_VERSION} ${CMAKE_CURRENT_BINARY_DIR}/dos_package
+            ${CMAKE_SOURCE_DIR} ${TAVIK_PACKAGE_INPUTS} ${CMAKE_COMMAND} ${programs})
+  set_tests_properties(dos_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60 FIXTURES_REQUIRED tavik_dos_tested)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavik_dos_package_test)

@@ -1,33 +1,50 @@
 #!/bin/sh
 # TAVIK.ZIP unpacked by Info-ZIP's unzip, a tool of its own: exactly the
-# four files of the FreeDOS layout, the texts as DOS wants them, the LSM's
-# fields with this version, and the program byte for byte the TAVIK.EXE
+# files of the FreeDOS layout, the texts as DOS wants them and of this
+# version, the LSM's fields and the files it lists, the licence, the
+# sources (every file git tracks, as the work tree holds it), the same
+# bytes when packed once more, and the program byte for byte the TAVIK.EXE
 # that the DOSBox test ran.  Status 77 (skipped) where unzip is missing,
-# and, after the other checks, where dosbox is missing.
+# and, after the other checks, where a part could not be compared: no
+# DOSBox test in this build (TESTED is "-"), or not a git work tree.
 #
-#   package_test.sh TAVIK.ZIP TESTED-TAVIK.EXE VERSION WORK-DIR
+#   package_test.sh TAVIK.ZIP TESTED-TAVIK.EXE VERSION WORK-DIR SOURCE-DIR INPUTS CMAKE PROGRAM...
+#
+# INPUTS is the build's tavik_package_inputs.cmake; the PROGRAMs are the
+# file names that BIN\ must hold.
 set -u
-zip=$1 tested=$2 version=$3 work=$4
+zip=$1 tested=$2 version=$3 work=$4 source=$5 inputs=$6 cmake=$7
+shift 7
 
 if ! command -v unzip >/dev/null 2>&1; then
   echo "unzip is not installed: the DOS package test is skipped"
   exit 77
 fi
 
-failed=0
+failed=0 untested=0
 fail() { echo "FAIL: $*"; failed=1; }
 
-rm -rf "$work" && mkdir -p "$work" || exit 1
-unzip -q "$zip" -d "$work" || { echo "FAIL: unzip cannot unpack $zip"; exit 1; }
+rm -rf "$work" && mkdir -p "$work/package" || exit 1
+unzip -q "$zip" -d "$work/package" || { echo "FAIL: unzip cannot unpack $zip"; exit 1; }
+package=$work/package
 
 # The entries, directories left out.
-entries=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort | tr '\n' ' ')
-expected="APPINFO/TAVIK.LSM BIN/TAVIK.EXE BIN/TAVIKDRV.COM DOC/TAVIK/TAVIK.TXT "
-[ "$entries" = "$expected" ] || fail "entries are '$entries', not '$expected'"
+entries=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
+expected=$({
+  echo APPINFO/TAVIK.LSM
+  for program in "$@"; do echo "BIN/$program"; done
+  echo DOC/TAVIK/LICENSE.TXT
+  echo DOC/TAVIK/README.TXT
+  echo DOC/TAVIK/TAVIK.TXT
+  echo SOURCE/TAVIK/SOURCES.ZIP
+} | LC_ALL=C sort)
+[ "$entries" = "$expected" ] || fail "entries are '$(echo $entries)', not '$(echo $expected)'"
 
-# Plain ASCII, every line ended by CR LF and at most 79 characters long.
-for text in APPINFO/TAVIK.LSM DOC/TAVIK/TAVIK.TXT; do
-  file=$work/$text
+# Plain ASCII, every line ended by CR LF and at most 79 characters long,
+# nothing left unfilled.
+texts="APPINFO/TAVIK.LSM DOC/TAVIK/LICENSE.TXT DOC/TAVIK/README.TXT DOC/TAVIK/TAVIK.TXT"
+for text in $texts; do
+  file=$package/$text
   [ -s "$file" ] || { fail "$text: missing or empty"; continue; }
   [ "$(tail -c 2 "$file" | od -An -c | tr -d ' ')" = '\r\n' ] || fail "$text: does not end with CR LF"
   # The first line of each kind of fault, and how many lines have it.
@@ -37,14 +54,19 @@ for text in APPINFO/TAVIK.LSM DOC/TAVIK/TAVIK.TXT; do
     { sub(/\r$/, "") }
     /[^ -~]/ { bad("not printable ASCII") }
     length($0) > 79 { bad("longer than 79 columns") }
+    /@[A-Z_]+@/ { bad("a placeholder left unfilled") }
     END {
       for (kind in n) print "FAIL: " name ":" first[kind] ": " kind " (" n[kind] " lines)"
       exit kinds > 0
     }' "$file" || failed=1
 done
+for text in DOC/TAVIK/README.TXT DOC/TAVIK/TAVIK.TXT; do
+  head -n 1 "$package/$text" | grep -q "^TAVIK $version " || fail "$text does not begin with TAVIK $version"
+done
 
-# The LSM: Begin3 to End, each field there, this version.
-lsm=$(tr -d '\r' <"$work/APPINFO/TAVIK.LSM")
+# The LSM: Begin3 to End, each field there, this version, the licence, and
+# as the files it lists every other entry of the package, DOS style.
+lsm=$(tr -d '\r' <"$package/APPINFO/TAVIK.LSM")
 [ "$(printf '%s\n' "$lsm" | head -n 1)" = "Begin3" ] || fail "TAVIK.LSM does not begin with Begin3"
 [ "$(printf '%s\n' "$lsm" | tail -n 1)" = "End" ] || fail "TAVIK.LSM does not end with End"
 for field in Title Version Entered-date Description Summary Keywords Author Maintained-by \
@@ -52,19 +74,66 @@ for field in Title Version Entered-date Description Summary Keywords Author Main
   printf '%s\n' "$lsm" | grep -q "^$field:" || fail "TAVIK.LSM has no $field field"
 done
 printf '%s\n' "$lsm" | grep -qx "Version: *$version" || fail "TAVIK.LSM is not of version $version"
+printf '%s\n' "$lsm" | grep -qx "Copying-policy: *MIT License, Copyright (c) 2026 the tavik developers" ||
+  fail "TAVIK.LSM's Copying-policy is not the MIT License of the tavik developers"
+listed=$(printf '%s\n' "$lsm" | sed -n 's/^ \{1,\}\([A-Z]*\\[A-Z\\]*\.[A-Z]*\)$/\1/p' | tr '\\' / | LC_ALL=C sort)
+others=$(printf '%s\n' "$expected" | grep -vx APPINFO/TAVIK.LSM)
+[ "$listed" = "$others" ] || fail "TAVIK.LSM lists '$(echo $listed)', not '$(echo $others)'"
 
-# The program: the very file the DOSBox test ran.  Without dosbox that
-# test is skipped, and so is this comparison.
-untested=0
-if ! command -v dosbox >/dev/null 2>&1; then
-  echo "dosbox is not installed: BIN/TAVIK.EXE is not compared with a tested TAVIK.EXE"
+# The licence: the tree's own, MIT, of the year and the developers.
+if ! tr -d '\r' <"$package/DOC/TAVIK/LICENSE.TXT" | cmp -s - "$source/LICENSE"; then
+  fail "DOC/TAVIK/LICENSE.TXT is not LICENSE"
+fi
+[ "$(head -n 1 "$source/LICENSE")" = "MIT License" ] || fail "LICENSE is not the MIT License"
+grep -qx "Copyright (c) 2026 the tavik developers" "$source/LICENSE" || fail "LICENSE names no copyright of 2026 the tavik developers"
+
+# The sources: exactly the files git tracks, each as the work tree holds
+# it, scripts still executable, the licence among them.
+sources=$work/sources
+mkdir -p "$sources"
+if ! unzip -q "$package/SOURCE/TAVIK/SOURCES.ZIP" -d "$sources"; then
+  fail "unzip cannot unpack SOURCE/TAVIK/SOURCES.ZIP"
+elif ! git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  echo "$source is not a git work tree: the sources are not compared"
+  untested=1
+else
+  unzip -Z1 "$package/SOURCE/TAVIK/SOURCES.ZIP" | grep -v '/$' >"$work/in-zip"
+  git -C "$source" ls-files >"$work/tracked"
+  if ! diff "$work/tracked" "$work/in-zip" >"$work/listed"; then
+    fail "SOURCES.ZIP does not hold the tracked files (< tracked only, > in the zip only): $(grep '^[<>]' "$work/listed" | head -n 5 | tr '\n' ' ')"
+  fi
+  while IFS= read -r path; do
+    [ -f "$sources/$path" ] || continue
+    cmp -s "$sources/$path" "$source/$path" || echo "$path"
+  done <"$work/tracked" >"$work/differ"
+  [ ! -s "$work/differ" ] || fail "SOURCES.ZIP differs from the work tree in: $(head -n 5 "$work/differ" | tr '\n' ' ')"
+  git -C "$source" ls-files --stage | sed -n 's/^100755 [0-9a-f]* [0-9]*\t//p' | while IFS= read -r path; do
+    [ -x "$sources/$path" ] || echo "$path"
+  done >"$work/not-executable"
+  [ ! -s "$work/not-executable" ] || fail "no longer executable in SOURCES.ZIP: $(head -n 5 "$work/not-executable" | tr '\n' ' ')"
+  [ -f "$sources/LICENSE" ] || fail "SOURCES.ZIP holds no LICENSE"
+fi
+
+# The same inputs give the same bytes, the inner zip included.
+if grep -q '^set(ZIPTOOL "")' "$inputs"; then
+  echo "zip is not installed: the package is not packed once more"
+  untested=1
+else
+  "$cmake" -DINPUTS="$inputs" -DSTAGE="$work/stage" -DZIP="$work/again.zip" -P "$source/platform/dos/package.cmake" ||
+    fail "the package cannot be packed once more"
+  cmp -s "$zip" "$work/again.zip" || fail "packed once more, TAVIK.ZIP comes out with other bytes"
+fi
+
+# The program: the very file the DOSBox test ran.
+if [ "$tested" = - ]; then
+  echo "no DOSBox test in this build: BIN/TAVIK.EXE is not compared with a tested TAVIK.EXE"
   untested=1
 elif [ ! -f "$tested" ]; then
   fail "no TAVIK.EXE from the DOSBox test at $tested (did dos_end_to_end run?)"
-elif ! cmp "$work/BIN/TAVIK.EXE" "$tested"; then
+elif ! cmp "$package/BIN/TAVIK.EXE" "$tested"; then
   fail "BIN/TAVIK.EXE is not the TAVIK.EXE the DOSBox test ran"
 fi
 
 [ $failed -eq 0 ] || exit 1
 [ $untested -eq 0 ] || exit 77
-echo "TAVIK.ZIP: $(wc -c <"$zip") bytes; layout, texts, LSM and TAVIK.EXE as tested"
+echo "TAVIK.ZIP: $(wc -c <"$zip") bytes; layout, texts, LSM, licence, sources, packed the same, TAVIK.EXE as tested"
