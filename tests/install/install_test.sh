@@ -35,7 +35,7 @@ text=$(MANWIDTH=80 MANPAGER=cat man -M "$prefix/share/man" tavik 2>"$2/man.err")
 [ ! -s "$2/man.err" ] || { cat "$2/man.err" >&2; fail "man complained"; }
 for want in "NAME" "SYNOPSIS" "FILES" "EXIT STATUS" "DIAGNOSTICS" "EXAMPLES" \
             "     -c [file]" "     -d [file]" "     -i [file]" "     -l [file] [-q]" \
-            "     -r [-q]" "     -q" "     -?" "Runtime error NNN at SSSS:OOOO."; do
+            "     -r [-q]" "     -q" "     -?" "Runtime error NNN at SSSS:OOOO." "MIT License"; do
   printf '%s\n' "$text" | grep -qF -- "$want" || fail "the rendered page lacks: $want"
 done
 echo "installed and rendered: $prefix"
