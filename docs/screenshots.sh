@@ -12,42 +12,16 @@
 set -euo pipefail
 
 DOCS=$(cd "$(dirname "$0")" && pwd)
-. "$DOCS/../tests/common/records.sh"
 OUT=$DOCS
 if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
 TAVIK=$(realpath "${1:-$DOCS/../build/default/tavik}")
 [ -x "$TAVIK" ] || { echo "no program at $TAVIK" >&2; exit 1; }
 mkdir -p "$OUT"
 
-WORK=$(mktemp -d /tmp/tavik-shots-XXXXXX)
-XVFB_PID='' XTERM_PID=''
-
-# Everything the script started ends, by its process id, on every way out.
-cleanup() {
-  local pid
-  set +e
-  for pid in $XTERM_PID $XVFB_PID; do
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  done
-  rm -rf "$WORK"
-  return 0
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-# wait_until COMMAND...: retries COMMAND for up to ten seconds.
-wait_until() {
-  local tries=200
-  until "$@"; do
-    tries=$((tries - 1))
-    if [ $tries -eq 0 ]; then
-      echo "timed out waiting for: $*; the terminal's last output:" >&2
-      tail -c 300 "$WORK/screen.log" | cat -v >&2
-      exit 1
-    fi
-    sleep 0.05
-  done
+. "$DOCS/screenshot-common.sh"
+on_timeout() {
+  echo "the terminal's last output:" >&2
+  tail -c 300 "$WORK/screen.log" | cat -v >&2
 }
 
 # The terminal's output is read from where it stood before the last keys
@@ -65,20 +39,6 @@ shell_command() {
   wait_until shown '$ '
 }
 
-# keys.cfg: the default definitions, with commands for five keys.
-write_keys_file() {
-  record_with "$WORK/keys.cfg" 2='dir /w' 10=cls 11='edit autoexec.bat' 15='cd \games' 40='type readme.txt'
-}
-
-# An X server on a display number it picks itself.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  wait_until grep -q . "$WORK/display"
-  DISPLAY=:$(cat "$WORK/display")
-  export DISPLAY
-}
-
 # An 80x25 xterm, grey on black, running a plain shell in the work folder;
 # what the terminal shows is logged, so the script can wait for it.
 start_xterm() {
@@ -90,6 +50,7 @@ start_xterm() {
       -bg black -fg '#c0c0c0' -tn xterm -l -lf "$WORK/screen.log" \
       -e sh -c 'echo "$WINDOWID" >window; exec sh -i') &
   XTERM_PID=$!
+  started "$XTERM_PID"
   wait_until test -s "$WORK/window"
   WINDOW=$(cat "$WORK/window")
   wait_until shown '$ '
@@ -131,10 +92,9 @@ end_session() {
   type_text 'exit'
   key Return
   wait "$XTERM_PID"
-  XTERM_PID=
 }
 
-write_keys_file
+write_keys_file "$WORK/keys.cfg"
 start_xvfb
 start_xterm
 shoot_display
