@@ -12,18 +12,14 @@
 set -euo pipefail
 
 DOCS=$(cd "$(dirname "$0")" && pwd)
-OUT=$DOCS
-if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
-EXE=$(realpath "${1:-$DOCS/../build/default/TAVIK.EXE}")
-[ -f "$EXE" ] || { echo "no TAVIK.EXE at $EXE" >&2; exit 1; }
-mkdir -p "$OUT"
 . "$DOCS/screenshot-common.sh"
+program_arguments TAVIK.EXE "$@"
 on_timeout() { tail -n 5 "$WORK/dosbox.log" >&2; }
 
 # DOSBox starts the editor on drive C, the work folder, at once.
 start_dosbox() {
   mkdir "$WORK/c" "$WORK/shots"
-  cp "$EXE" "$WORK/c/TAVIK.EXE"
+  cp "$PROGRAM" "$WORK/c/TAVIK.EXE"
   write_keys_file "$WORK/c/KEYS.CFG"
   cat >"$WORK/dosbox.conf" <<CONF
 [sdl]

@@ -9,6 +9,19 @@
 WORK=$(mktemp -d /tmp/tavik-shots-XXXXXX)
 STARTED=''
 
+# program_arguments NAME [-o DIR] [PROGRAM]: sets OUT, the folder for the
+# pictures (this folder, or DIR), and PROGRAM, the full path of the
+# program to run (PROGRAM, or build/default/NAME).
+program_arguments() {
+  local name=$1
+  shift
+  OUT=$DOCS
+  if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
+  PROGRAM=$(realpath "${1:-$DOCS/../build/default/$name}")
+  [ -f "$PROGRAM" ] || { echo "no $name at $PROGRAM" >&2; exit 1; }
+  mkdir -p "$OUT"
+}
+
 # started PID: a process of ours, to be ended with the script.
 started() { STARTED="$1 $STARTED"; }
 

@@ -12,13 +12,9 @@
 set -euo pipefail
 
 DOCS=$(cd "$(dirname "$0")" && pwd)
-OUT=$DOCS
-if [ "${1:-}" = -o ]; then OUT=$2; shift 2; fi
-TAVIK=$(realpath "${1:-$DOCS/../build/default/tavik}")
-[ -x "$TAVIK" ] || { echo "no program at $TAVIK" >&2; exit 1; }
-mkdir -p "$OUT"
-
 . "$DOCS/screenshot-common.sh"
+program_arguments tavik "$@"
+TAVIK=$PROGRAM
 on_timeout() {
   echo "the terminal's last output:" >&2
   tail -c 300 "$WORK/screen.log" | cat -v >&2
