@@ -5,8 +5,14 @@
 # installs them and runs every test.
 
 # tavik_tool_missing(PACKAGE WHAT): notes that the tests WHAT are left out
-# for want of the Debian package PACKAGE.
+# for want of the Debian package PACKAGE; a package noted before keeps
+# its first note.
 function(tavik_tool_missing package what)
+  get_property(noted GLOBAL PROPERTY TAVIK_MISSING_PACKAGES)
+  if(package IN_LIST noted)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TAVIK_MISSING_PACKAGES ${package})
   set_property(GLOBAL APPEND PROPERTY TAVIK_MISSING_TOOLS "${package}|${what}")
 endfunction()
 
@@ -41,7 +47,7 @@ function(tavik_report_missing_tools)
   message(NOTICE
     "\nThese Debian packages are not installed, so their tests are left out:\n"
     "${lines}"
-    "tavik and TAVIK.EXE are built all the same.  To install the packages and run every test:\n"
+    "The programs are built all the same.  To install the packages and run every test:\n"
     "  sh tests/setup-debian.sh && cmake --workflow --preset default && "
     "cmake --workflow --preset asan && cmake --workflow --preset fuzz\n")
 endfunction()

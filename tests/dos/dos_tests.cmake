@@ -7,8 +7,8 @@ if(NOT TAVIK_TESTS)
 endif()
 
 set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
-tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE under DOSBox" dosbox)
-tavik_find_tool(TAVIK_NASM nasm "TAVIK.EXE under DOSBox (its helper KEYRUN.COM)" nasm)
+tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE and TAVIKDRV.COM under DOSBox" dosbox)
+tavik_find_tool(TAVIK_NASM nasm "the DOSBox tests (their helpers, KEYRUN.COM and others)" nasm)
 # tavik_dos_helper(NAME VAR): the test helper NAME.COM, made by nasm from
 # tests/dos/<name>.asm by the target tavik_dos_<name>; its path in VAR.
 function(tavik_dos_helper name var)
