@@ -10,21 +10,17 @@ inline uint16_t OwnSegment() {
   return segment;
 }
 
-inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
-  uint8_t byte;
-  asm volatile("pushw %%es\n\tmov %1, %%es\n\tmovb %%es:(%2), %0\n\tpopw %%es"
-               : "=q"(byte)
+// A byte or a word at segment:offset.
+template <typename T>
+inline T FarRead(uint16_t segment, uint16_t offset) {
+  T value;
+  asm volatile("pushw %%es\n\tmov %1, %%es\n\tmov %%es:(%2), %0\n\tpopw %%es"
+               : "=q"(value)
                : "r"(segment), "r"(uint32_t(offset)));
-  return byte;
+  return value;
 }
-
-inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
-  uint16_t word;
-  asm volatile("pushw %%es\n\tmov %1, %%es\n\tmovw %%es:(%2), %0\n\tpopw %%es"
-               : "=r"(word)
-               : "r"(segment), "r"(uint32_t(offset)));
-  return word;
-}
+inline uint8_t FarByte(uint16_t segment, uint16_t offset) { return FarRead<uint8_t>(segment, offset); }
+inline uint16_t FarWord(uint16_t segment, uint16_t offset) { return FarRead<uint16_t>(segment, offset); }
 
 inline void SetFarWord(uint16_t segment, uint16_t offset, uint16_t word) {
   asm volatile("pushw %%es\n\tmov %0, %%es\n\tmovw %2, %%es:(%1)\n\tpopw %%es"
