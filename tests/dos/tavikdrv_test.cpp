@@ -85,8 +85,9 @@ std::string FullMark(const Key& key) {
   return mark;
 }
 std::vector<std::string> FullMarks() { return Each(FortyKeys(), FullMark); }
-std::vector<std::string> FullCommands() {
-  return Each(FullMarks(), [](const std::string& mark) { return Echo(mark, "FULL.TXT"); });
+// Each mark echoed to LOG, a name as long as FULL.TXT.
+std::vector<std::string> FullCommands(const std::string& log) {
+  return Each(FullMarks(), [&](const std::string& mark) { return Echo(mark, log); });
 }
 
 // Characters that mean something to DOS, to the driver's grammar or to the
@@ -221,7 +222,8 @@ struct Session {
 void BuildSession(Session& s) {
   s.File("ALL.CFG", Table(AllCommands()));
   s.File("SPEC.CFG", Table(SpecialCommands()));
-  s.File("FULL.CFG", Table(FullCommands()));
+  s.File("FULL.CFG", Table(FullCommands("FULL.TXT")));
+  s.File("FULL2.CFG", Table(FullCommands("FUL2.TXT")));
   s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
   s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT")}));
 
@@ -242,6 +244,8 @@ void BuildSession(Session& s) {
   s.Line("TAVIK -l FULL.CFG -q");
   s.Conio("ROOM", Script().Write(1, Esc1 + "[113;\"Q\"p"));  // q types Q: no room left for it
   s.Shell("FULL", Keys({FirstKeys(40), Text(Echo("q", "FULL.TXT") + "\r")}));
+  s.Line("TAVIK -l FULL2.CFG -q");
+  s.Shell("FULL2", FirstKeys(40));
 
   s.Conio("SPLIT", SplitOutput(true));
   s.Shell("SPLITK", FirstKeys(6));
@@ -377,14 +381,17 @@ TEST_P(Driver, CommandsWithSpecialCharactersTypeExactly) {
 }
 
 // All 40 keys with the editor's longest command fill the driver's room:
-// one more definition is refused, and the 40 are kept.
+// one more definition is refused, and the 40 are kept; a second full
+// table replaces each of them.
 TEST_P(Driver, AFullTableOf66CharacterCommands) {
-  ASSERT_EQ(FullCommands()[39].size(), 66u);
+  ASSERT_EQ(FullCommands("FULL.TXT")[39].size(), 66u);
   Outcome("ROOM");
   Outcome("FULL");
   std::vector<std::string> marks = FullMarks();
   marks.push_back("q");
   EXPECT_EQ(C("FULL.TXT"), Logged(marks));
+  Outcome("FULL2");
+  EXPECT_EQ(C("FUL2.TXT"), Logged(FullMarks()));
 }
 
 // Split output defines the keys, and everything else reaches the screen
