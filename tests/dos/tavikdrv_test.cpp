@@ -212,6 +212,12 @@ struct Session {
     File(name + ".CIO", script.bytes);
     Run(name, "C:\\CONIO.COM", " " + name, {.mode = 3, .fault = ShellEnds, .keys = keys}, false);
   }
+  // TAVIKDRV with TAIL, its output in NAME.OUT; NAME noted in REFUSED.TXT
+  // when it ends with a status of 1 or more.
+  void Driver(const std::string& name, const std::string& tail) {
+    Line("TAVIKDRV" + tail + " > " + name + ".OUT");
+    Line("if errorlevel 1 echo " + name + ">>C:\\REFUSED.TXT");
+  }
   // The largest free block in paragraphs, and MEM's free memory.
   void Free(const std::string& name) {
     Conio(name, Script().Ask(0x48, 0));
@@ -229,10 +235,11 @@ void BuildSession(Session& s) {
 
   s.Conio("PLAIN", SplitOutput(false));
   s.Free("FREE0");
-  s.Line("TAVIKDRV /? > HELP.OUT");
-  s.Line("TAVIKDRV > LOAD1.OUT");
+  s.Driver("HELP", " /?");
+  s.Driver("BADOPT", " /X");
+  s.Driver("LOAD1", "");
   s.Free("FREE1");
-  s.Line("TAVIKDRV > LOAD2.OUT");
+  s.Driver("LOAD2", "");
   s.Free("FREE2");
 
   s.Run("LOADALL", "C:\\TAVIK.EXE", " -l ALL.CFG", {}, false);
@@ -281,13 +288,13 @@ void BuildSession(Session& s) {
   s.Shell("REDSET", {F(1)});
 
   s.Line("TAVIK -l ALL.CFG -q");
-  s.Line("TAVIKDRV /U > UNLOAD1.OUT");
+  s.Driver("UNLOAD1", " /U");
   s.Free("FREE4");
   s.Shell("GONE", Keys({FirstKeys(2), Text(Echo("GONE", "GONE.TXT") + "\r")}));
-  s.Line("TAVIKDRV /U > UNLOAD2.OUT");
+  s.Driver("UNLOAD2", " /U");
 
   // Loaded again after the unload: it starts afresh.
-  s.Line("TAVIKDRV > LOAD3.OUT");
+  s.Driver("LOAD3", "");
   s.Free("FREE5");
   s.Line("TAVIK -l AGAIN.CFG -q");
   s.Shell("AGAIN", FirstKeys(2));
@@ -446,6 +453,8 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
   EXPECT_EQ(Paragraphs(M(), "FREE4"), Paragraphs(M(), "FREE0")) << "unloading gives all its memory back";
   EXPECT_EQ(MemFree(M(), "FREE4"), MemFree(M(), "FREE0"));
   EXPECT_NE(C("HELP.OUT").find("TAVIKDRV /U"), std::string::npos) << C("HELP.OUT");
+  EXPECT_EQ(C("BADOPT.OUT"), C("HELP.OUT")) << "an unknown option shows the help and installs nothing";
+  EXPECT_EQ(C("REFUSED.TXT"), Logged({"BADOPT", "LOAD2", "UNLOAD2"})) << "each refusal ends with status 1";
   EXPECT_EQ(C("LOAD1.OUT"), "TAVIKDRV installed\r\n");
   EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
   EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
