@@ -42,7 +42,7 @@ if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
   set_tests_properties(dos_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
 endif()
 
-# The DOSBox test leaves its copy of TAVIK.EXE on its drive C.
+# Each DOSBox test leaves its copy of the program it ran on its drive C.
 tavik_find_tool(TAVIK_UNZIP unzip "the DOS package" unzip)
 if(NOT TAVIK_UNZIP)
   return()
@@ -50,9 +50,16 @@ endif()
 # Made at the end, as the package's rule is, so that BIN\ holds every DOS
 # program.
 function(tavik_dos_package_test)
-  set(tested -)
+  set(tested "")
   if(TEST dos_end_to_end)
-    set(tested ${TAVIK_DOS_WORK}/c/TAVIK.EXE)
+    list(APPEND tested ${TAVIK_DOS_WORK}/c/TAVIK.EXE)
+  endif()
+  if(TEST tavikdrv_end_to_end)
+    list(APPEND tested ${TAVIKDRV_WORK}/cga/c/TAVIKDRV.COM)
+  endif()
+  list(JOIN tested ":" tested)
+  if(tested STREQUAL "")
+    set(tested -)
   endif()
   set(programs "")
   foreach(program IN LISTS TAVIK_DOS_PROGRAMS)

@@ -3,13 +3,15 @@
 # files of the FreeDOS layout, the texts as DOS wants them and of this
 # version, the LSM's fields and the files it lists, the licence, the
 # sources (every file git tracks, as the work tree holds it), the same
-# bytes when packed once more, and the program byte for byte the TAVIK.EXE
-# that the DOSBox test ran.  Status 77 (skipped) where unzip is missing,
+# bytes when packed once more, and the programs byte for byte the files
+# that the DOSBox tests ran.  Status 77 (skipped) where unzip is missing,
 # and, after the other checks, where a part could not be compared: no
 # DOSBox test in this build (TESTED is "-"), or not a git work tree.
 #
-#   package_test.sh TAVIK.ZIP TESTED-TAVIK.EXE VERSION WORK-DIR SOURCE-DIR INPUTS CMAKE PROGRAM...
+#   package_test.sh TAVIK.ZIP TESTED VERSION WORK-DIR SOURCE-DIR INPUTS CMAKE PROGRAM...
 #
+# TESTED is the programs the DOSBox tests ran, their paths joined by ":";
+# each must be in BIN\ under its own name.
 # INPUTS is the build's tavik_package_inputs.cmake; the PROGRAMs are the
 # file names that BIN\ must hold.
 set -u
@@ -124,16 +126,24 @@ else
   cmp -s "$zip" "$work/again.zip" || fail "packed once more, TAVIK.ZIP comes out with other bytes"
 fi
 
-# The program: the very file the DOSBox test ran.
+# The programs: the very files the DOSBox tests ran.
 if [ "$tested" = - ]; then
-  echo "no DOSBox test in this build: BIN/TAVIK.EXE is not compared with a tested TAVIK.EXE"
+  echo "no DOSBox test in this build: BIN/ is not compared with tested programs"
   untested=1
-elif [ ! -f "$tested" ]; then
-  fail "no TAVIK.EXE from the DOSBox test at $tested (did dos_end_to_end run?)"
-elif ! cmp "$package/BIN/TAVIK.EXE" "$tested"; then
-  fail "BIN/TAVIK.EXE is not the TAVIK.EXE the DOSBox test ran"
+else
+  rest=$tested
+  while [ -n "$rest" ]; do
+    file=${rest%%:*}
+    [ "$file" = "$rest" ] && rest= || rest=${rest#*:}
+    name=$(basename "$file")
+    if [ ! -f "$file" ]; then
+      fail "no $name from its DOSBox test at $file (did the test run?)"
+    elif ! cmp "$package/BIN/$name" "$file"; then
+      fail "BIN/$name is not the $name its DOSBox test ran"
+    fi
+  done
 fi
 
 [ $failed -eq 0 ] || exit 1
 [ $untested -eq 0 ] || exit 77
-echo "TAVIK.ZIP: $(wc -c <"$zip") bytes; layout, texts, LSM, licence, sources, packed the same, TAVIK.EXE as tested"
+echo "TAVIK.ZIP: $(wc -c <"$zip") bytes; layout, texts, LSM, licence, sources, packed the same, programs as tested"

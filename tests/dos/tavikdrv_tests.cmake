@@ -8,6 +8,7 @@ if(NOT TAVIK_TESTS OR NOT TAVIK_KEYRUN OR NOT TARGET tavikdrv_dos)
 endif()
 
 tavik_dos_helper(CONIO TAVIK_CONIO)
+set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds the tested TAVIKDRV.COM there
 
 add_executable(tavikdrv_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/tavikdrv_test.cpp)
 target_link_libraries(tavikdrv_dos_tests PRIVATE GTest::gtest)
@@ -17,7 +18,7 @@ target_compile_definitions(tavikdrv_dos_tests PRIVATE
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
   KEYRUN_PATH="${TAVIK_KEYRUN}"
   CONIO_PATH="${TAVIK_CONIO}"
-  TAVIKDRV_WORK="${CMAKE_BINARY_DIR}/tavikdrv_e2e")
+  TAVIKDRV_WORK="${TAVIKDRV_WORK}")
 add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)
 add_test(NAME tavikdrv_end_to_end COMMAND tavikdrv_dos_tests)
-set_tests_properties(tavikdrv_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240)
+set_tests_properties(tavikdrv_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
