@@ -231,7 +231,8 @@ void BuildSession(Session& s) {
   s.File("FULL.CFG", Table(FullCommands("FULL.TXT")));
   s.File("FULL2.CFG", Table(FullCommands("FUL2.TXT")));
   s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
-  s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT")}));
+  s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT"), "TAVIK -l SWITCH.CFG -q"}));
+  s.File("SWITCH.CFG", Table({Echo("SWITCHED", "AGAIN.TXT")}));
 
   s.Conio("PLAIN", SplitOutput(false));
   s.Free("FREE0");
@@ -293,11 +294,12 @@ void BuildSession(Session& s) {
   s.Shell("GONE", Keys({FirstKeys(2), Text(Echo("GONE", "GONE.TXT") + "\r")}));
   s.Driver("UNLOAD2", " /U");
 
-  // Loaded again after the unload: it starts afresh.
+  // Loaded again after the unload: it starts afresh.  F2 runs TAVIK -L,
+  // which gives F1 another command and F2 its own meaning back.
   s.Driver("LOAD3", "");
   s.Free("FREE5");
   s.Line("TAVIK -l AGAIN.CFG -q");
-  s.Shell("AGAIN", FirstKeys(2));
+  s.Shell("AGAIN", {F(4), F(1), F(2), F(1), F(2)});
   s.Line("TAVIKDRV /U");
   s.Line("exit");
 }
@@ -468,7 +470,8 @@ TEST_P(Driver, LoadedAgainAfterUnloading) {
   EXPECT_EQ(C("LOAD3.OUT"), "TAVIKDRV installed\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE5"), Paragraphs(M(), "FREE1"));
   Outcome("AGAIN");
-  EXPECT_EQ(C("AGAIN.TXT"), Logged({"AGAIN"})) << "F1 from the new load, F2 without a definition";
+  EXPECT_EQ(C("AGAIN.TXT"), Logged({"AGAIN", "SWITCHED"}))
+      << "F1 from the new load, then from the table that F2 loaded";
 }
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
