@@ -154,12 +154,14 @@ Hook21:
 1:      ljmp    *%cs:Old21
 
 # A program ends: what it left untyped is dropped, and a console read it
-# was in (ended by Ctrl-C) is over.
+# was in is over, and so is a call of the driver's it was in: ended by
+# Ctrl-C, DOS never returns to it, and the stack is free again.
 Ending: push    %eax
         xor     %eax, %eax
         mov     %eax, %cs:TypeAt
         mov     %eax, %cs:TypeEnd
         mov     %al, %cs:ConsoleReading
+        mov     %al, %cs:Busy
         pop     %eax
         ljmp    *%cs:Old21
 
