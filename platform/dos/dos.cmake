@@ -66,5 +66,7 @@ endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tavik_dos_size_last)
 
 include(${TAVIK_DOS_DIR}/package.cmake)
+# TAVIKDRV.COM, with the same compiler and assembler, into the package too.
+include(${CMAKE_SOURCE_DIR}/tavikdrv/dos/tavikdrv.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/dos/dos_tests.cmake OPTIONAL)
 include(${CMAKE_SOURCE_DIR}/tests/build/build.cmake OPTIONAL)

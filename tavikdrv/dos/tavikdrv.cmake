@@ -2,12 +2,8 @@
 # the reassignments) and tavikdrv/dos/ as 16-bit real-mode code with the
 # DOS flags, linked to a flat .COM image at offset 100h.  It lands in the
 # top of the build folder beside TAVIK.EXE; `cmake --build <build> --target
-# tavikdrv_dos` makes it alone.
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  message(STATUS "TAVIKDRV.COM needs g++ (-m16 and its inline assembly): not built with ${CMAKE_CXX_COMPILER_ID}")
-  return()
-endif()
-enable_language(ASM)
+# tavikdrv_dos` makes it alone.  Included from platform/dos/dos.cmake,
+# which has checked for g++ and the GNU assembler: built where TAVIK.EXE is.
 
 set(TAVIKDRV_DOS_DIR ${CMAKE_SOURCE_DIR}/tavikdrv/dos)
 set(TAVIKDRV_LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld)
