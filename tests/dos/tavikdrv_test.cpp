@@ -95,7 +95,7 @@ std::vector<std::string> FullCommands(const std::string& log) {
 const std::vector<std::string> SpecialTexts = {"100%",       "a;b;;c",           "$HOME$ $",
                                                "say \"hi\"", "\"50%; $5\" ;34;", "x=\"\";13p"};
 std::vector<std::string> SpecialCommands() {
-  return Each(SpecialTexts, [](const std::string& text) { return Echo(text, "SPEC.TXT"); });
+  return Each(SpecialTexts, [](const std::string& text) { return Echo(text, "MARKS.TXT"); });
 }
 
 std::vector<uint16_t> Pressed(const std::vector<Key>& keys) {
@@ -227,7 +227,7 @@ struct Session {
 
 void BuildSession(Session& s) {
   s.File("ALL.CFG", Table(AllCommands()));
-  s.File("SPEC.CFG", Table(SpecialCommands()));
+  s.File("MARKS.CFG", Table(SpecialCommands()));
   s.File("FULL.CFG", Table(FullCommands("FULL.TXT")));
   s.File("FULL2.CFG", Table(FullCommands("FUL2.TXT")));
   s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
@@ -247,8 +247,8 @@ void BuildSession(Session& s) {
   s.Shell("ALL", FirstKeys(40));
   s.Run("EDIT", "C:\\TAVIK.EXE", " -c EDIT.CFG", {.keys = Keys({{F(2)}, Text("dir /w\rxyn")})});
 
-  s.Line("TAVIK -l SPEC.CFG -q");
-  s.Shell("SPEC", FirstKeys(SpecialTexts.size()));
+  s.Line("TAVIK -l MARKS.CFG -q");
+  s.Shell("MARKS", FirstKeys(SpecialTexts.size()));
   s.Line("TAVIK -l FULL.CFG -q");
   s.Conio("ROOM", Script().Write(1, Esc1 + "[113;\"Q\"p"));  // q types Q: no room left for it
   s.Shell("FULL", Keys({FirstKeys(40), Text(Echo("q", "FULL.TXT") + "\r")}));
@@ -385,8 +385,8 @@ TEST_P(Driver, TheEditorStillReadsTheRealF2) {
 }
 
 TEST_P(Driver, CommandsWithSpecialCharactersTypeExactly) {
-  Outcome("SPEC");
-  EXPECT_EQ(C("SPEC.TXT"), Logged(SpecialTexts));
+  Outcome("MARKS");
+  EXPECT_EQ(C("MARKS.TXT"), Logged(SpecialTexts));
 }
 
 // All 40 keys with the editor's longest command fill the driver's room:
