@@ -25,7 +25,7 @@
 _start: jmp     DriverStart
 
         .text
-        .globl  Hook21, Hook16, Hook2F
+        .globl  Hook21, Hook16, Hook2F, Hook20
 
 # The caller's registers as a frame on the driver's stack, BP pointing at
 # it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36, and the
@@ -153,17 +153,23 @@ Hook21:
         je      ConsoleRead
 1:      ljmp    *%cs:Old21
 
-# A program ends: what it left untyped is dropped, and a console read it
-# was in is over, and so is a call of the driver's it was in: ended by
-# Ctrl-C, DOS never returns to it, and the stack is free again.
-Ending: push    %eax
+# A program ends (INT 21h 00h, 31h, 4Ch, or INT 20h): what it left
+# untyped is dropped, and a console read it was in is over, and so is a
+# call of the driver's it was in: ended by Ctrl-C, DOS never returns to
+# it, and the stack is free again.
+Ending: call    ProgramEnds
+        ljmp    *%cs:Old21
+Hook20: call    ProgramEnds
+        ljmp    *%cs:Old20
+ProgramEnds:
+        push    %eax
         xor     %eax, %eax
         mov     %eax, %cs:TypeAt
         mov     %eax, %cs:TypeEnd
         mov     %al, %cs:ConsoleReading
         mov     %al, %cs:Busy
         pop     %eax
-        ljmp    *%cs:Old21
+        ret
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
 ConsoleRead:
@@ -434,11 +440,12 @@ GoResident:
         int     $0x21
 
         .data
-        .globl  Old21, Old16, Old2F
+        .globl  Old21, Old16, Old2F, Old20
         .balign 4
 Old21:  .long   0
 Old16:  .long   0
 Old2F:  .long   0
+Old20:  .long   0
 
         .bss
 EntrySp: .word  0                    # EntrySp and EntrySs: one far pointer

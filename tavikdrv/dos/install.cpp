@@ -54,7 +54,7 @@ struct Hook {
   void (*entry)();
   uint32_t* old;
 };
-const Hook Hooks[] = {{0x16, Hook16, &Old16}, {0x21, Hook21, &Old21}, {0x2F, Hook2F, &Old2F}};
+const Hook Hooks[] = {{0x16, Hook16, &Old16}, {0x20, Hook20, &Old20}, {0x21, Hook21, &Old21}, {0x2F, Hook2F, &Old2F}};
 
 uint32_t Vector(uint8_t n) { return FarWord(0, n * 4) | uint32_t(FarWord(0, n * 4 + 2)) << 16; }
 

@@ -6,10 +6,11 @@
 #include <stdint.h>
 
 extern "C" {
-extern uint32_t Old21, Old16, Old2F;  // the vectors before ours, segment:offset
+extern uint32_t Old21, Old16, Old2F, Old20;  // the vectors before ours, segment:offset
 void Hook21();
 void Hook16();
 void Hook2F();
+void Hook20();
 // Clears the resident variables and stays resident with that many
 // paragraphs from the PSP on.
 [[noreturn]] void GoResident(uint16_t paragraphs);

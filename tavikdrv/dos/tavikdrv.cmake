@@ -38,8 +38,8 @@ if(TARGET tavik_dos_package)
 endif()
 
 # The smoke test under DOSBox: F2 at the shell prompt types its command.
-# PUTKEYS.COM, the test's helper that leaves keys in the BIOS buffer, is
-# made with nasm.
+# Its helpers, made with nasm: PUTKEYS.COM leaves keys in the BIOS buffer,
+# TAKE1.COM reads a character and ends with INT 20h.
 if(NOT TAVIK_TESTS OR NOT TARGET tavik_dos)
   return()
 endif()
@@ -54,8 +54,14 @@ add_custom_command(
   COMMAND ${TAVIK_NASM} -f bin -o ${TAVIKDRV_PUTKEYS} ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
   DEPENDS ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
   COMMENT "PUTKEYS.COM")
-add_custom_target(tavikdrv_putkeys ALL DEPENDS ${TAVIKDRV_PUTKEYS})
+set(TAVIKDRV_TAKE1 ${CMAKE_BINARY_DIR}/TAKE1.COM)
+add_custom_command(
+  OUTPUT ${TAVIKDRV_TAKE1}
+  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIKDRV_TAKE1} ${CMAKE_SOURCE_DIR}/tests/tavikdrv/take1.asm
+  DEPENDS ${CMAKE_SOURCE_DIR}/tests/tavikdrv/take1.asm
+  COMMENT "TAKE1.COM")
+add_custom_target(tavikdrv_putkeys ALL DEPENDS ${TAVIKDRV_PUTKEYS} ${TAVIKDRV_TAKE1})
 add_test(NAME tavikdrv_dosbox_smoke
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
-          ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
+          ${TAVIKDRV_TAKE1} ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
 set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)
