@@ -36,32 +36,3 @@ if(TARGET tavik_dos_package)
   list(APPEND TAVIK_DOS_PROGRAMS ${TAVIKDRV_COM})
   add_dependencies(tavik_dos_package tavikdrv_dos)
 endif()
-
-# The smoke test under DOSBox: F2 at the shell prompt types its command.
-# Its helpers, made with nasm: PUTKEYS.COM leaves keys in the BIOS buffer,
-# TAKE1.COM reads a character and ends with INT 20h.
-if(NOT TAVIK_TESTS OR NOT TARGET tavik_dos)
-  return()
-endif()
-tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE under DOSBox" dosbox)
-tavik_find_tool(TAVIK_NASM nasm "TAVIK.EXE under DOSBox (its helper KEYRUN.COM)" nasm)
-if(NOT TAVIK_DOSBOX OR NOT TAVIK_NASM)
-  return()
-endif()
-set(TAVIKDRV_PUTKEYS ${CMAKE_BINARY_DIR}/PUTKEYS.COM)
-add_custom_command(
-  OUTPUT ${TAVIKDRV_PUTKEYS}
-  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIKDRV_PUTKEYS} ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/tavikdrv/putkeys.asm
-  COMMENT "PUTKEYS.COM")
-set(TAVIKDRV_TAKE1 ${CMAKE_BINARY_DIR}/TAKE1.COM)
-add_custom_command(
-  OUTPUT ${TAVIKDRV_TAKE1}
-  COMMAND ${TAVIK_NASM} -f bin -o ${TAVIKDRV_TAKE1} ${CMAKE_SOURCE_DIR}/tests/tavikdrv/take1.asm
-  DEPENDS ${CMAKE_SOURCE_DIR}/tests/tavikdrv/take1.asm
-  COMMENT "TAKE1.COM")
-add_custom_target(tavikdrv_putkeys ALL DEPENDS ${TAVIKDRV_PUTKEYS} ${TAVIKDRV_TAKE1})
-add_test(NAME tavikdrv_dosbox_smoke
-  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
-          ${TAVIKDRV_TAKE1} ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
-set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)

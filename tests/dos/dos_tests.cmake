@@ -9,15 +9,20 @@ endif()
 set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
 tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE and TAVIKDRV.COM under DOSBox" dosbox)
 tavik_find_tool(TAVIK_NASM nasm "the DOSBox tests (their helpers, KEYRUN.COM and others)" nasm)
-# tavik_dos_helper(NAME VAR): the test helper NAME.COM, made by nasm from
-# tests/dos/<name>.asm by the target tavik_dos_<name>; its path in VAR.
+# tavik_dos_helper(NAME VAR [FOLDER]): the test helper NAME.COM, made by
+# nasm from FOLDER/<name>.asm (tests/dos/ when no FOLDER is named) by the
+# target tavik_dos_<name>; its path in VAR.
 function(tavik_dos_helper name var)
   string(TOLOWER ${name} lower)
+  set(folder ${CMAKE_SOURCE_DIR}/tests/dos)
+  if(ARGC GREATER 2)
+    set(folder ${CMAKE_SOURCE_DIR}/${ARGV2})
+  endif()
   set(com ${CMAKE_BINARY_DIR}/${name}.COM)
   add_custom_command(
     OUTPUT ${com}
-    COMMAND ${TAVIK_NASM} -f bin -o ${com} ${CMAKE_SOURCE_DIR}/tests/dos/${lower}.asm
-    DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/${lower}.asm
+    COMMAND ${TAVIK_NASM} -f bin -o ${com} ${folder}/${lower}.asm
+    DEPENDS ${folder}/${lower}.asm
     COMMENT "${name}.COM")
   add_custom_target(tavik_dos_${lower} ALL DEPENDS ${com})
   set(${var} ${com} PARENT_SCOPE)

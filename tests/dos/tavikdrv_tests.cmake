@@ -1,9 +1,23 @@
-# TAVIKDRV.COM under DOSBox, one CTest test: programmed keys typed at the
-# shell's prompt on a cga and on a vga machine, beside CONIO.COM (nasm),
-# which makes console calls from a script.  Left out where the DOSBox test
-# of TAVIK.EXE is (no dosbox, nasm or GoogleTest), or TAVIKDRV.COM is not
-# built.
-if(NOT TAVIK_TESTS OR NOT TAVIK_KEYRUN OR NOT TARGET tavikdrv_dos)
+# TAVIKDRV.COM under DOSBox, where it is built and dosbox and nasm are there.
+if(NOT TAVIK_TESTS OR NOT TARGET tavikdrv_dos OR NOT TAVIK_DOSBOX OR NOT TAVIK_NASM)
+  return()
+endif()
+
+# The smoke test, a shell script: F2 at the shell prompt types its command.
+# Its helpers: PUTKEYS.COM leaves keys in the BIOS buffer, TAKE1.COM reads
+# a character and ends with INT 20h.
+tavik_dos_helper(PUTKEYS TAVIKDRV_PUTKEYS tests/tavikdrv)
+tavik_dos_helper(TAKE1 TAVIKDRV_TAKE1 tests/tavikdrv)
+add_test(NAME tavikdrv_dosbox_smoke
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/tavikdrv/smoke.sh ${TAVIKDRV_COM} ${TAVIK_EXE} ${TAVIKDRV_PUTKEYS}
+          ${TAVIKDRV_TAKE1} ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
+set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)
+
+# The suite, one CTest test: programmed keys typed at the shell's prompt on
+# a cga and on a vga machine, beside CONIO.COM (nasm), which makes console
+# calls from a script.  Left out where the DOSBox test of TAVIK.EXE is (no
+# GoogleTest).
+if(NOT TAVIK_KEYRUN)
   return()
 endif()
 
