@@ -8,12 +8,13 @@ const uint8_t* TypeEnd;
 namespace {
 
 uint8_t* UsedEnd() { return Reassignments + ReassignUsed; }
-uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + entry[2]); }
+uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + EntryLength(entry)); }
 
 // Key's entry, or UsedEnd() when it has none.
 uint8_t* EntryOf(KeyCode key) {
   uint8_t* entry = Reassignments;
-  while (entry < UsedEnd() && (entry[0] | entry[1] << 8) != key) entry += EntrySize(entry);
+  while (entry < UsedEnd() && ((entry[0] | entry[1] << 8) & (ExtendedMark << 8 | 0xFF)) != key)
+    entry += EntrySize(entry);
   return entry;
 }
 
@@ -22,9 +23,9 @@ uint8_t* EntryOf(KeyCode key) {
 DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length) {
   uint8_t* entry = EntryOf(key);
   uint16_t freed = entry < UsedEnd() ? EntrySize(entry) : 0;
-  uint8_t scanCode = uint8_t(key >> 8);
-  bool removes = scanCode ? length == 2 && replacement[0] == 0 && replacement[1] == scanCode
-                          : length == 1 && replacement[0] == key;
+  uint8_t code = uint8_t(key);
+  // The key's own keystroke (0 and the scan code for an extended key).
+  bool removes = length == 1 + (key >> 15) && replacement[length - 1] == code && (length == 1 || replacement[0] == 0);
   uint16_t needed = removes ? 0 : EntryHead + length;
   if (ReassignUsed - freed + needed > ReassignRoom) return Refused;
   DropReplacement();
@@ -33,11 +34,10 @@ DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length) 
   for (uint8_t* at = entry; at < UsedEnd(); at++) at[0] = at[freed];
   if (removes) return Removed;
   entry = UsedEnd();
-  entry[0] = uint8_t(key);
-  entry[1] = scanCode;
-  entry[2] = length;
-  for (uint8_t i = 0; i < length; i++) entry[EntryHead + i] = replacement[i];
+  entry[0] = code;
+  entry[1] = uint8_t(key >> 8 | length);
   ReassignUsed += needed;
+  for (entry += EntryHead; entry < UsedEnd();) *entry++ = *replacement++;
   return Defined;
 }
 
@@ -49,7 +49,7 @@ void ClearReassignments() {
 const uint8_t* FindReplacement(KeyCode key, uint8_t* length) {
   uint8_t* entry = EntryOf(key);
   if (entry == UsedEnd()) return nullptr;
-  *length = entry[2];
+  *length = EntryLength(entry);
   return entry + EntryHead;
 }
 
@@ -57,7 +57,7 @@ const uint8_t* FindReplacement(KeyCode key, uint8_t* length) {
 // keyboard), mark an extended key.
 KeyCode KeyOfKeystroke(uint16_t keystroke) {
   uint8_t character = uint8_t(keystroke);
-  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return keystroke & 0xFF00;
+  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return ExtendedKey(uint8_t(keystroke >> 8));
   return character;
 }
 

@@ -7,16 +7,19 @@
 #include <stdint.h>
 
 // A key as a reassignment names it: an ASCII code (1 to 255), or the scan
-// code of an extended key times 256.
+// code of an extended key with ExtendedMark in the high byte.
 typedef uint16_t KeyCode;
-inline KeyCode ExtendedKey(uint8_t scanCode) { return KeyCode(scanCode << 8); }
+const uint8_t ExtendedMark = 0x80;
+inline KeyCode ExtendedKey(uint8_t scanCode) { return KeyCode(ExtendedMark << 8 | scanCode); }
 
-// An entry: the key (low byte first), the replacement's length, and the
-// replacement, where a character is one byte and an extended keystroke is
-// 0 followed by its scan code.  The room holds all 40 function keys with
-// the key editor's longest command, 66 characters and Enter, each.
-const uint16_t EntryHead = 3;
+// An entry: its head, the key (low byte first) with the replacement's
+// length (at most 80) in the high byte's other bits, and the replacement,
+// where a character is one byte and an extended keystroke is 0 followed by
+// its scan code.  The room holds all 40 function keys with the key
+// editor's longest command, 66 characters and Enter, each.
+const uint16_t EntryHead = 2;
 const uint16_t ReassignRoom = 40 * (EntryHead + 67);
+inline uint8_t EntryLength(const uint8_t* entry) { return uint8_t(entry[1] & ~ExtendedMark); }
 
 extern uint8_t Reassignments[ReassignRoom];
 extern uint16_t ReassignUsed;  // bytes of Reassignments that hold entries

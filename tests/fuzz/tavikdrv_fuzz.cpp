@@ -25,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(PassedCount <= i + 1);
   }
   Check(ReassignUsed <= ReassignRoom);
-  for (uint16_t at = 0; at < ReassignUsed; at += EntryHead + Reassignments[at + 2]) {
-    Check(at + EntryHead + Reassignments[at + 2] <= ReassignUsed);
-    uint16_t keystroke = Reassignments[at] ? Reassignments[at] : uint16_t(Reassignments[at + 1] << 8);
+  for (uint16_t at = 0; at < ReassignUsed; at += EntryHead + EntryLength(Reassignments + at)) {
+    Check(at + EntryHead + EntryLength(Reassignments + at) <= ReassignUsed);
+    uint8_t code = Reassignments[at];
+    uint16_t keystroke = Reassignments[at + 1] & ExtendedMark ? uint16_t(code << 8) : code;
     Check(StartReplacement(keystroke));
     for (int n = 0; ReplacementPending(); n++) {
       Check(n < 256);
