@@ -3,7 +3,7 @@
 uint8_t Reassignments[ReassignRoom];
 uint16_t ReassignUsed;
 const uint8_t* TypeAt;
-const uint8_t* TypeEnd;
+uint8_t TypeLeft;
 
 namespace {
 
@@ -62,13 +62,12 @@ KeyCode KeyOfKeystroke(uint16_t keystroke) {
 }
 
 bool StartReplacement(uint16_t keystroke) {
-  uint8_t length;
-  TypeAt = FindReplacement(KeyOfKeystroke(keystroke), &length);
-  TypeEnd = TypeAt + (TypeAt ? length : 0);
+  TypeLeft = 0;
+  TypeAt = FindReplacement(KeyOfKeystroke(keystroke), &TypeLeft);
   return TypeAt;
 }
 
-bool ReplacementPending() { return TypeAt < TypeEnd; }
+bool ReplacementPending() { return TypeLeft; }
 
 // An extended keystroke is stored whole: a replacement never ends in a
 // lone 0.
@@ -76,8 +75,10 @@ uint16_t PeekKeystroke() { return TypeAt[0] ? TypeAt[0] : uint16_t(TypeAt[1] << 
 
 uint16_t NextKeystroke() {
   uint16_t keystroke = PeekKeystroke();
-  TypeAt += TypeAt[0] ? 1 : 2;
+  uint8_t taken = TypeAt[0] ? 1 : 2;
+  TypeAt += taken;
+  TypeLeft = uint8_t(TypeLeft > taken ? TypeLeft - taken : 0);
   return keystroke;
 }
 
-void DropReplacement() { TypeAt = TypeEnd = nullptr; }
+void DropReplacement() { TypeLeft = 0; }

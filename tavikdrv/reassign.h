@@ -37,10 +37,10 @@ const uint8_t* FindReplacement(KeyCode key, uint8_t* length);
 // The key that a BIOS keystroke (scan code << 8 | character) stands for.
 KeyCode KeyOfKeystroke(uint16_t keystroke);
 
-// The replacement being typed: its next byte and its end, equal when none
-// is pending.  The driver's entries read and clear them.
+// The replacement being typed: its next byte and the bytes left, 0 when
+// none is pending.  The driver's entries read and clear TypeLeft.
 extern const uint8_t* TypeAt;
-extern const uint8_t* TypeEnd;
+extern "C" uint8_t TypeLeft;
 
 // Called from the driver's entries too, hence the C names.
 extern "C" {

@@ -110,12 +110,12 @@ Chain16Tail:
 Chain21Tail:
         ljmp    *%cs:Old21
 
-# CF set (JB taken) when a replacement is pending.
+# CF set (JB taken) when a replacement is pending: 0 - TypeLeft borrows.
 Pending:
-        push    %eax
-        mov     %cs:TypeAt, %eax
-        cmp     %cs:TypeEnd, %eax
-        pop     %eax
+        push    %ax
+        xor     %al, %al
+        cmp     %cs:TypeLeft, %al
+        pop     %ax
         ret
 
 # ---- INT 21h.
@@ -162,13 +162,12 @@ Ending: call    ProgramEnds
 Hook20: call    ProgramEnds
         ljmp    *%cs:Old20
 ProgramEnds:
-        push    %eax
-        xor     %eax, %eax
-        mov     %eax, %cs:TypeAt
-        mov     %eax, %cs:TypeEnd
+        push    %ax
+        xor     %al, %al
+        mov     %al, %cs:TypeLeft
         mov     %al, %cs:ConsoleReading
         mov     %al, %cs:Busy
-        pop     %eax
+        pop     %ax
         ret
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
