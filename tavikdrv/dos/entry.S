@@ -30,16 +30,16 @@ _start: jmp     DriverStart
 # The caller's registers as a frame on the driver's stack, BP pointing at
 # it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36, and the
 # caller's SP 38 and SS 40, at whose top is the interrupt's own frame.
-# Then on to EnterTo; BusyTo when the stack is in use from another stack.
+# Called by an entry laid out as "ljmp" to its handler before ours (5
+# bytes), "call Enter" (3 bytes), then the code for the frame: on to that
+# code; to the jump when the stack is in use from another stack.
 # Interrupts stay off until both are read.
-Enter:  mov     %sp, %cs:EntrySp
+Enter:  popw    %cs:EnterTo
+        mov     %sp, %cs:EntrySp
         mov     %ss, %cs:EntrySs
         push    %ax
-        push    %bx
-        mov     %ss, %ax
-        mov     %cs, %bx
-        cmp     %ax, %bx
-        pop     %bx
+        mov     %cs, %ax
+        cmp     %ax, %cs:EntrySs
         pop     %ax
         je      1f                   # already on the driver's stack
         cmpb    $0, %cs:Busy
@@ -64,7 +64,8 @@ Enter:  mov     %sp, %cs:EntrySp
         pushw   EnterTo
         sti
         ret
-2:      jmp     *%cs:BusyTo
+2:      subw    $8, %cs:EnterTo      # back to the jump before the call
+        jmp     *%cs:EnterTo
 
 # Back to the caller: Answer with the frame's registers and the result
 # flags as they are now, Chain21 and Chain16 handing the frame's registers
@@ -162,12 +163,8 @@ Ending: call    ProgramEnds
 Hook20: call    ProgramEnds
         ljmp    *%cs:Old20
 ProgramEnds:
-        push    %ax
-        xor     %al, %al
-        mov     %al, %cs:TypeLeft
-        mov     %al, %cs:ConsoleReading
-        mov     %al, %cs:Busy
-        pop     %ax
+        movb    $0, %cs:TypeLeft
+        movw    $0, %cs:Busy         # and ConsoleReading
         ret
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
@@ -214,11 +211,11 @@ Ioctl:  cmp     $0x06, %al
         lcall   *%cs:Old21
         jnc     1f
         xor     %dl, %dl
-1:      and     $0x81, %dl           # a device, the console input
-        cmp     $0x81, %dl
+1:      not     %dl
+        test    $0x81, %dl           # a device, the console input
         pop     %dx
         pop     %ax
-        jne     2f
+        jnz     2f
         mov     $0xFF, %al
         sti
         clc
@@ -230,10 +227,8 @@ Ioctl:  cmp     $0x06, %al
 # to handle 1); what the parser passes on is written with the caller's
 # function, 09h and 40h through 40h.  Output without ESC while
 # no sequence is begun goes on as it was, without a copy.
-Output: movw    $OutputFrame, %cs:EnterTo
-        movw    $Chain21Tail, %cs:BusyTo
-        jmp     Enter
-OutputFrame:
+        ljmp    *%cs:Old21
+Output: call    Enter
         mov     $1, %bx
         cmp     $0x40, %ah
         jne     OutHandleSet
@@ -246,9 +241,9 @@ OutHandleSet:
         pushf
         lcall   *Old21
         jc      OutChain
-        and     $0x82, %dl           # a device, the console output
-        cmp     $0x82, %dl
-        jne     OutChain
+        not     %dl
+        test    $0x82, %dl           # a device, the console output
+        jnz     OutChain
         calll   SequenceIdle
         xor     $1, %al
         mov     %al, %bl             # a sequence is begun
@@ -363,12 +358,10 @@ Hook16:
         pop     %bp
         je      Keyboard
         cmpb    $0, %cs:ConsoleReading
-        je      KeyChain
+        jne     Keyboard
+        ljmp    *%cs:Old16
 Keyboard:
-        movw    $KeyboardFrame, %cs:EnterTo
-        movw    $Chain16Tail, %cs:BusyTo
-        jmp     Enter
-KeyboardFrame:
+        call    Enter
         mov     29(%bp), %bl         # the function
 KeyNext:
         call    Pending
@@ -452,11 +445,10 @@ EntrySs: .word  0
 AnswerFlags: .word 0
 LeaveTo: .word  0
 EnterTo: .word  0
-BusyTo: .word   0
 OutHandle: .word 0
 OutError: .word 0
 Busy:   .byte   0                    # the driver's stack is in use
-ConsoleReading: .byte 0              # a DOS console read is under way
+ConsoleReading: .byte 0              # a DOS console read is under way (behind Busy: cleared as one word)
 OutFunction: .byte 0
 OutByte: .byte  0
 
