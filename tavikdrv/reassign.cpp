@@ -73,11 +73,14 @@ bool ReplacementPending() { return TypeLeft; }
 // lone 0.
 uint16_t PeekKeystroke() { return TypeAt[0] ? TypeAt[0] : uint16_t(TypeAt[1] << 8); }
 
+// A count gone below 0 (the top bit set: replacements are at most 80
+// bytes) ends the replacement.
 uint16_t NextKeystroke() {
   uint16_t keystroke = PeekKeystroke();
-  uint8_t taken = TypeAt[0] ? 1 : 2;
+  uint8_t taken = keystroke >> 8 ? 2 : 1;
   TypeAt += taken;
-  TypeLeft = uint8_t(TypeLeft > taken ? TypeLeft - taken : 0);
+  TypeLeft = uint8_t(TypeLeft - taken);
+  if (TypeLeft & 0x80) TypeLeft = 0;
   return keystroke;
 }
 
