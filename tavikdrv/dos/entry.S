@@ -169,14 +169,17 @@ ProgramEnds:
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
 ConsoleRead:
+        call    ReadConsole
+        sti
+        retf    $2
+ReadConsole:
         incb    %cs:ConsoleReading
         pushf
         lcall   *%cs:Old21
         pushf
         decb    %cs:ConsoleReading
         popf
-        sti
-        retf    $2
+        ret
 
 # 06h: DL = FFh takes a character if one waits.  DOSBox looks only at the
 # BIOS buffer, so a pending replacement is read with 07h.
@@ -185,10 +188,7 @@ Direct: cmp     $0xFF, %dl
         call    Pending
         jae     ConsoleRead
         mov     $0x07, %ah
-        incb    %cs:ConsoleReading
-        pushf
-        lcall   *%cs:Old21
-        decb    %cs:ConsoleReading
+        call    ReadConsole
         test    %sp, %sp             # ZF clear: a character
         sti
         retf    $2
@@ -254,9 +254,8 @@ OutHandleSet:
         test    %bl, %bl
         jz      OutChain
 OutCharacter:
-        movzbl  20(%bp), %eax        # DL
-        mov     $PassOut, %edx
-        calll   FeedConsoleByte
+        mov     20(%bp), %al         # DL
+        call    Feed
         mov     20(%bp), %al
         mov     %al, 28(%bp)         # AL: the character, as DOS gives it back
         jmp     Answer
@@ -296,9 +295,8 @@ ScanEnd:
 FeedNext:
         cmp     %di, %bx
         je      FeedEnd
-        movzbl  %fs:(%bx,%si), %eax
-        mov     $PassOut, %edx
-        calll   FeedConsoleByte
+        mov     %fs:(%bx,%si), %al
+        call    Feed
         inc     %bx
         jmp     FeedNext
 FeedEnd:
@@ -306,15 +304,20 @@ FeedEnd:
         jne     1f
         movb    $'$', 28(%bp)        # 09h: AL = "$", as DOS gives it back
         jmp     Answer
-1:      mov     OutError, %ax
-        test    %ax, %ax
-        jnz     2f
-        mov     24(%bp), %ax         # 40h: all CX bytes written
-        mov     %ax, 28(%bp)
+1:      mov     24(%bp), %ax         # 40h: all CX bytes written,
+        mov     OutError, %dx
+        neg     %dx                  # CF: a write failed
+        jnc     2f
+        neg     %dx                  # CF stays set
+        mov     %dx, %ax             # the error of the first failed write
+2:      mov     %ax, 28(%bp)
         jmp     Answer
-2:      mov     %ax, 28(%bp)         # 40h: the error of the first failed write
-        stc
-        jmp     Answer
+
+# AL to the sequence parser, its bytes to show to PassOut.
+Feed:   movzbl  %al, %eax
+        mov     $PassOut, %edx
+        calll   FeedConsoleByte
+        ret
 
 # void PassOut(uint8_t), called by the parser for each byte to show: a
 # character through 02h or 06h (06h cannot write FFh), or through 40h to
