@@ -68,16 +68,12 @@ Enter:  popw    %cs:EnterTo
         jmp     *%cs:EnterTo
 
 # Back to the caller: Answer with the frame's registers and the result
-# flags as they are now, Chain21 and Chain16 handing the frame's registers
-# on to the handler before ours.
+# flags as they are now, Chain21 handing the frame's registers on to the
+# handler before ours.
 Answer: pushf
         cli
         popw    %cs:AnswerFlags
         movw    $AnswerTail, %cs:LeaveTo
-        jmp     Leave
-Chain16:
-        cli
-        movw    $Chain16Tail, %cs:LeaveTo
         jmp     Leave
 Chain21:
         cli
@@ -106,8 +102,6 @@ AnswerTail:
         pop     %ax
         pop     %bp
         iret
-Chain16Tail:
-        ljmp    *%cs:Old16
 Chain21Tail:
         ljmp    *%cs:Old21
 
@@ -152,14 +146,15 @@ Hook21:
         jbe     ConsoleRead
         cmp     $0x0C, %ah
         je      ConsoleRead
-1:      ljmp    *%cs:Old21
+1:
+Pass21: ljmp    *%cs:Old21
 
 # A program ends (INT 21h 00h, 31h, 4Ch, or INT 20h): what it left
 # untyped is dropped, and a console read it was in is over, and so is a
 # call of the driver's it was in: ended by Ctrl-C, DOS never returns to
 # it, and the stack is free again.
 Ending: call    ProgramEnds
-        ljmp    *%cs:Old21
+        jmp     Pass21
 Hook20: call    ProgramEnds
         ljmp    *%cs:Old20
 ProgramEnds:
@@ -196,14 +191,14 @@ Direct: cmp     $0xFF, %dl
 # 0Bh and IOCTL 4406h on the console input: a pending replacement is
 # input waiting.
 Status: call    Pending
-        jae     1f
+        jae     2f
         mov     $0xFF, %al
         iret
-1:      ljmp    *%cs:Old21
+2:      ljmp    *%cs:Old21
 Ioctl:  cmp     $0x06, %al
-        jne     2f
+        jne     2b
         call    Pending
-        jae     2f
+        jae     2b
         push    %ax
         push    %dx
         mov     $0x4400, %ax
@@ -215,12 +210,11 @@ Ioctl:  cmp     $0x06, %al
         test    $0x81, %dl           # a device, the console input
         pop     %dx
         pop     %ax
-        jnz     2f
+        jnz     2b
         mov     $0xFF, %al
         sti
         clc
         retf    $2
-2:      ljmp    *%cs:Old21
 
 # Console output goes through the sequence parser when it is written to a
 # handle that DOS reports as the console output (02h, 06h and 09h write
@@ -362,6 +356,7 @@ Hook16:
         je      Keyboard
         cmpb    $0, %cs:ConsoleReading
         jne     Keyboard
+KeyChain:
         ljmp    *%cs:Old16
 Keyboard:
         call    Enter
@@ -399,8 +394,6 @@ KeyFromBios:
         pushf
         lcall   *Old16
         jmp     KeyNext
-KeyChain:
-        ljmp    *%cs:Old16
 
 # ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
 # BX = "TK", CX = this entry's offset (the same build) and ES = the
@@ -427,8 +420,7 @@ GoResident:
         cli
         mov     %ax, %dx
         mov     $__bss_start, %di
-        mov     $__resident_end, %cx
-        sub     %di, %cx
+        mov     $ResidentClearSize, %cx
         xor     %al, %al
         rep stosb
         mov     $0x3100, %ax

@@ -34,5 +34,6 @@ SECTIONS
     __stack_top = .;
   }
   __resident_end = .;
+  ResidentClearSize = __resident_end - __bss_start;
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) *(.fini_array*) }
 }
