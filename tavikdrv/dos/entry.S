@@ -128,8 +128,8 @@ Hook21:
         je      Status
         cmp     $0x44, %ah
         je      Ioctl
-        cmp     $0x00, %ah
-        je      Ending
+        test    %ah, %ah             # 00h
+        jz      Ending
         cmp     $0x31, %ah
         je      Ending
         cmp     $0x4C, %ah
@@ -400,10 +400,8 @@ KeyFromBios:
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
 
 Hook2F:
-        cmp     $MultiplexId, %ah
+        cmp     $MultiplexId << 8, %ax
         jne     1f
-        test    %al, %al
-        jnz     1f
         mov     $0xFF, %al
         mov     $Signature, %bx
         mov     $Hook2F, %cx
