@@ -2,6 +2,8 @@
 
 #include "tavikdrv/reassign.h"
 
+uint8_t SequenceHeld;
+
 namespace {
 
 const uint8_t Esc = 27;
@@ -10,10 +12,9 @@ enum State : uint8_t { Idle, Escape, ParamStart, Number, String, StringEnd };
 // What the next finished parameter stands for.
 enum Role : uint8_t { KeyParam, KeyScan, ReplacementParam, ReplacementScan };
 
-// The bytes of the sequence so far, kept to be passed on if it fails, and
-// the replacement read from them so far (never longer).
+// The bytes of the sequence so far, and the replacement read from them so
+// far (never longer).
 uint8_t Held[SequenceRoom];
-uint8_t HeldCount;
 uint8_t Decoded[SequenceRoom];
 uint8_t DecodedCount;
 State Now = Idle;
@@ -28,7 +29,7 @@ bool End() {
   if (Expect != ReplacementParam) return false;
   DefineKey(Key, Decoded, DecodedCount);
   Now = Idle;
-  HeldCount = 0;
+  SequenceHeld = 0;
   return true;
 }
 
@@ -118,24 +119,22 @@ void FeedConsoleByte(uint8_t byte, PassByte pass) {
     pass(byte);
     return;
   }
-  if (HeldCount < SequenceRoom && Take(byte)) {
-    if (Now != Idle) Held[HeldCount++] = byte;
+  if (SequenceHeld < SequenceRoom && Take(byte)) {
+    if (Now != Idle) Held[SequenceHeld++] = byte;
     return;
   }
-  for (uint8_t i = 0; i < HeldCount; i++) pass(Held[i]);
-  HeldCount = 0;
+  for (uint8_t i = 0; i < SequenceHeld; i++) pass(Held[i]);
+  SequenceHeld = 0;
   Now = Idle;
   if (byte != Esc) {
     pass(byte);
     return;
   }
   Now = Escape;
-  Held[HeldCount++] = byte;
+  Held[SequenceHeld++] = byte;
 }
 
-bool SequenceIdle() { return Now == Idle; }
-
 void ResetSequence() {
-  HeldCount = 0;
+  SequenceHeld = 0;
   Now = Idle;
 }

@@ -21,9 +21,12 @@ extern "C" {
 // One byte written to the console, in the order written, whichever DOS
 // function wrote it.  Bytes that the console is to show go to pass.
 void FeedConsoleByte(uint8_t byte, PassByte pass);
-// True while no sequence has begun: a byte other than ESC passes at once.
-bool SequenceIdle();
+// The bytes held of the sequence begun, kept to be passed on if it fails;
+// 0 while none has begun.
+extern uint8_t SequenceHeld;
 }
+// True while no sequence has begun: a byte other than ESC passes at once.
+inline bool SequenceIdle() { return SequenceHeld == 0; }
 void ResetSequence();
 
 #endif

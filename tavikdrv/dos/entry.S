@@ -238,9 +238,8 @@ OutHandleSet:
         not     %dl
         test    $0x82, %dl           # a device, the console output
         jnz     OutChain
-        calll   SequenceIdle
-        xor     $1, %al
-        mov     %al, %bl             # a sequence is begun
+        cmpb    $0, SequenceHeld
+        setne   %bl                  # a sequence is begun
         cmpb    $0x09, OutFunction
         jae     OutBlock
         cmpb    $Esc, 20(%bp)
