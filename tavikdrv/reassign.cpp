@@ -1,8 +1,9 @@
 #include "tavikdrv/reassign.h"
 
+// In this order the DOS build lays them out without padding.
 uint8_t Reassignments[ReassignRoom];
-uint16_t ReassignUsed;
 const uint8_t* TypeAt;
+uint16_t ReassignUsed;
 uint8_t TypeLeft;
 
 namespace {

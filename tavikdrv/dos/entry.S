@@ -425,7 +425,7 @@ GoResident:
 
         .data
         .globl  Old21, Old16, Old2F, Old20
-        .balign 4
+        .balign 2                    # far pointers, read by ljmp and lcall
 Old21:  .long   0
 Old16:  .long   0
 Old2F:  .long   0
