@@ -8,58 +8,74 @@ namespace {
 
 const uint8_t Esc = 27;
 
-enum State : uint8_t { Idle, Escape, ParamStart, Number, String, StringEnd };
+enum State : uint8_t { Idle, Escape, ParamStart, Number, String, StringEnd, Ended };
 // What the next finished parameter stands for.
 enum Role : uint8_t { KeyParam, KeyScan, ReplacementParam, ReplacementScan };
 
-// The bytes of the sequence so far, and the replacement read from them so
-// far (never longer).
+// The bytes of the sequence so far, read as they come only to see that
+// they make a sequence; one that ends well is read again and decoded.
 uint8_t Held[SequenceRoom];
-uint8_t Decoded[SequenceRoom];
-uint8_t DecodedCount;
 State Now = Idle;
 Role Expect;
-uint16_t Value;  // of the number being read
-KeyCode Key;
+uint16_t Value;        // of the number being read
+uint8_t StringLength;  // of the string being read
 
 bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
-// The sequence ends: its key gets the replacement (or the room refuses it).
-bool End() {
-  if (Expect != ReplacementParam) return false;
-  DefineKey(Key, Decoded, DecodedCount);
-  Now = Idle;
-  SequenceHeld = 0;
+// The parameters of the held sequence, known to be sound, decoded over it
+// (a character, a number's value, a string's characters): each comes
+// from bytes behind it.  Returns their count.
+uint8_t DecodeHeld() {
+  Held[SequenceHeld] = 'p';  // behind the last parameter
+  uint8_t* out = Held;
+  const uint8_t* in = Held + 2;  // behind ESC "["
+  while (*in != 'p') {
+    if (*in == ';') {
+      in++;
+    } else if (*in == '"') {
+      while (*++in != '"') *out++ = *in;
+      in++;
+    } else {
+      uint8_t value = 0;
+      while (IsDigit(*in)) value = uint8_t(value * 10 + (*in++ - '0'));
+      *out++ = value;
+    }
+  }
+  return uint8_t(out - Held);
+}
+
+// A "p" ends the sequence where a replacement may stand.
+bool Ends(uint8_t byte) {
+  if (byte != 'p' || Expect != ReplacementParam) return false;
+  Now = Ended;
   return true;
+}
+
+// The sequence has ended: its key (a character, or 0 and a scan code)
+// gets the replacement behind it, or the room refuses it.
+void Define() {
+  uint8_t count = DecodeHeld();
+  uint8_t keyLength = Held[0] ? 1 : 2;
+  DefineKey(Held[0] ? Held[0] : ExtendedKey(Held[1]), Held + keyLength, uint8_t(count - keyLength));
+  ResetSequence();
 }
 
 // A number parameter, by where it stands.
 void FinishNumber() {
-  uint8_t v = uint8_t(Value);
+  bool zero = Value == 0;
   switch (Expect) {
-    case KeyParam:
-      Key = v;
-      Expect = v == 0 ? KeyScan : ReplacementParam;
-      break;
-    case KeyScan:
-      Key = ExtendedKey(v);
-      Expect = ReplacementParam;
-      break;
-    case ReplacementParam:
-    case ReplacementScan:
-      Decoded[DecodedCount++] = v;
-      Expect = v == 0 && Expect == ReplacementParam ? ReplacementScan : ReplacementParam;
-      break;
+    case KeyParam: Expect = zero ? KeyScan : ReplacementParam; break;
+    case ReplacementParam: Expect = zero ? ReplacementScan : ReplacementParam; break;
+    default: Expect = ReplacementParam;
   }
 }
 
-// A string parameter, whose characters went to Decoded: one character
-// names a key; a string cannot stand for a scan code.
+// A string parameter: one character names a key; a string cannot stand
+// for a scan code.
 bool FinishString() {
   if (Expect != KeyParam) return Expect == ReplacementParam;
-  Key = Decoded[0];
   Expect = ReplacementParam;
-  return DecodedCount-- == 1;
+  return StringLength == 1;
 }
 
 // Behind a parameter, ";" begins the next one and "p" ends the sequence.
@@ -68,7 +84,7 @@ bool Separator(uint8_t byte) {
     Now = ParamStart;
     return true;
   }
-  return byte == 'p' && End();
+  return Ends(byte);
 }
 
 // Takes byte into the sequence begun; false when it cannot belong there.
@@ -78,7 +94,6 @@ bool Take(uint8_t byte) {
     case Escape:
       Now = ParamStart;
       Expect = KeyParam;
-      DecodedCount = 0;
       return byte == '[';
     case ParamStart:
       if (IsDigit(byte)) {
@@ -88,9 +103,10 @@ bool Take(uint8_t byte) {
       }
       if (byte == '"') {
         Now = String;
+        StringLength = 0;
         return true;
       }
-      return byte == 'p' && End();  // behind a ";"
+      return Ends(byte);  // behind a ";"
     case Number:
       if (IsDigit(byte)) {
         Value = uint16_t(Value * 10 + (byte - '0'));
@@ -105,9 +121,10 @@ bool Take(uint8_t byte) {
       }
       // A NUL would read as an extended keystroke; ESC begins a sequence.
       if (byte == 0 || byte == Esc) return false;
-      Decoded[DecodedCount++] = byte;
+      StringLength++;
       return true;
     case StringEnd: return FinishString() && Separator(byte);
+    case Ended: break;
   }
   return false;
 }
@@ -120,7 +137,8 @@ void FeedConsoleByte(uint8_t byte, PassByte pass) {
     return;
   }
   if (SequenceHeld < SequenceRoom && Take(byte)) {
-    if (Now != Idle) Held[SequenceHeld++] = byte;
+    if (Now == Ended) Define();
+    else Held[SequenceHeld++] = byte;
     return;
   }
   for (uint8_t i = 0; i < SequenceHeld; i++) pass(Held[i]);
