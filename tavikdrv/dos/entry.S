@@ -1,17 +1,19 @@
 # TAVIKDRV.COM's resident part in assembly: the interrupt entries and what
 # they do around the sequence parser and the reassignments (C++, in
-# tavikdrv/).  Resident are the PSP's first 40h bytes, this code and the
-# C++ (both moved down to offset 40h), and behind them the variables, the
-# reassignments and a stack of the driver's own; the start-up code (the
-# end of this file and install.cpp) lies where those go and is given up
-# when the driver stays resident.
+# tavikdrv/).  Resident, from the PSP's offset 0 on, are the bytes of a
+# sequence being read and a stack of the driver's own, this code and the
+# C++ (moved down behind them), and behind those the variables and the
+# reassignments; the start-up code (the end of this file and install.cpp)
+# lies where those go and is given up when the driver stays resident.
 #
 # Console output (INT 21h 02h, 06h, 09h, 40h) and key reads for DOS (INT
 # 16h) run on the driver's stack, where the C++ code can run: -m16 code,
-# which needs DS = ES = SS = CS and addresses with 32-bit registers.  An
-# entry that finds the stack in use from another stack goes straight on
-# to the handler before ours.  DOS console reads and the status services
-# are passed on from the caller's stack.
+# which needs DS = ES = SS = CS and addresses with 32-bit registers.
+# Interrupts are off while they do, and the handlers before ours that they
+# call run on the caller's stack: the driver's stack holds only its own
+# frames, whose depth the tests measure.  An entry that finds the stack in
+# use goes straight on to the handler before ours.  DOS console reads and
+# the status services are passed on from the caller's stack.
 
         .code16
         .set    MultiplexId, 0xD4    # our INT 2Fh function, AH
@@ -28,28 +30,21 @@ _start: jmp     DriverStart
         .globl  Hook21, Hook16, Hook2F, Hook20
 
 # The caller's registers as a frame on the driver's stack, BP pointing at
-# it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36, and the
-# caller's SP 38 and SS 40, at whose top is the interrupt's own frame.
+# it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36; the
+# caller's SS:SP, at whose top is the interrupt's own frame, in EntrySp.
 # Called by an entry laid out as "ljmp" to its handler before ours (5
 # bytes), "call Enter" (3 bytes), then the code for the frame: on to that
-# code; to the jump when the stack is in use from another stack.
-# Interrupts stay off until both are read.
+# code, interrupts still off; to the jump when the driver's stack is in
+# use.
 Enter:  popw    %cs:EnterTo
+        cmpb    $0, %cs:Busy
+        jne     1f
+        movb    $1, %cs:Busy
         mov     %sp, %cs:EntrySp
         mov     %ss, %cs:EntrySs
-        push    %ax
-        mov     %cs, %ax
-        cmp     %ax, %cs:EntrySs
-        pop     %ax
-        je      1f                   # already on the driver's stack
-        cmpb    $0, %cs:Busy
-        jne     2f
-        movb    $1, %cs:Busy
         push    %cs
         pop     %ss
-        mov     $__stack_top, %sp
-1:      pushw   %cs:EntrySs
-        pushw   %cs:EntrySp
+        mov     $StackTop, %esp      # the C++ code addresses with ESP
         push    %fs
         push    %es
         push    %ds
@@ -59,37 +54,27 @@ Enter:  popw    %cs:EnterTo
         pop     %ds
         push    %cs
         pop     %es
-        movzwl  %sp, %esp
         cld
-        pushw   EnterTo
-        sti
-        ret
-2:      subw    $8, %cs:EnterTo      # back to the jump before the call
+        jmp     *EnterTo
+1:      subw    $8, %cs:EnterTo      # back to the jump before the call
         jmp     *%cs:EnterTo
 
 # Back to the caller: Answer with the frame's registers and the result
 # flags as they are now, Chain21 handing the frame's registers on to the
 # handler before ours.
 Answer: pushf
-        cli
-        popw    %cs:AnswerFlags
-        movw    $AnswerTail, %cs:LeaveTo
+        popw    AnswerFlags
+        movw    $AnswerTail, LeaveTo
         jmp     Leave
 Chain21:
-        cli
-        movw    $Chain21Tail, %cs:LeaveTo
+        movw    $Chain21Tail, LeaveTo
 Leave:  mov     %bp, %sp
-        mov     %cs, %ax
-        cmp     %ax, 40(%bp)
-        je      1f
-        movb    $0, %cs:Busy         # the outermost entry leaves the stack
-1:      popal
+        popal
         pop     %ds
         pop     %es
         pop     %fs
-        popw    %cs:EntrySp
-        popw    %cs:EntrySs
         lss     %cs:EntrySp, %sp
+        movb    $0, %cs:Busy
         jmp     *%cs:LeaveTo
 AnswerTail:
         push    %bp
@@ -104,6 +89,29 @@ AnswerTail:
         iret
 Chain21Tail:
         ljmp    *%cs:Old21
+
+# Calls the handler before ours, with the registers as they are, from the
+# caller's stack with interrupts on, and comes back to the driver's stack
+# with its registers and flags.
+CallOld16:
+        mov     %sp, DriverSp
+        lss     EntrySp, %sp
+        sti
+        pushf
+        lcall   *Old16
+        jmp     BackToDriver
+CallOld21:
+        mov     %sp, DriverSp
+        lss     EntrySp, %sp
+        sti
+        pushf
+        lcall   *%cs:Old21
+BackToDriver:
+        cli
+        push    %cs
+        pop     %ss
+        mov     %cs:DriverSp, %sp
+        ret
 
 # CF set (JB taken) when a replacement is pending: 0 - TypeLeft borrows.
 Pending:
@@ -136,17 +144,12 @@ Hook21:
         je      Ending
         cmp     $0x3F, %ah
         je      ConsoleRead
-        cmp     $0x0C, %ah
-        ja      1f
         cmp     $0x01, %ah
         je      ConsoleRead
-        cmp     $0x07, %ah
-        jb      1f
-        cmp     $0x0A, %ah
-        jbe     ConsoleRead
+        cmp     $0x07, %ah           # 07h 08h 0Ah 0Ch (09h and 0Bh are taken)
+        jb      Pass21
         cmp     $0x0C, %ah
-        je      ConsoleRead
-1:
+        jbe     ConsoleRead
 Pass21: ljmp    *%cs:Old21
 
 # A program ends (INT 21h 00h, 31h, 4Ch, or INT 20h): what it left
@@ -232,8 +235,7 @@ OutHandleSet:
         mov     %ah, OutFunction
         mov     %bx, OutHandle
         mov     $0x4400, %ax
-        pushf
-        lcall   *Old21
+        call    CallOld21
         jc      OutChain
         not     %dl
         test    $0x82, %dl           # a device, the console output
@@ -323,16 +325,14 @@ PassOut:
         cmp     $0xFF, %al
         jne     2f
         mov     $0x02, %ah
-2:      pushf
-        lcall   *Old21
+2:      call    CallOld21
         retl
 1:      mov     %al, OutByte
         push    %bx
         mov     OutHandle, %bx
         mov     $1, %cx
         mov     $OutByte, %dx
-        pushf
-        lcall   *Old21
+        call    CallOld21
         pop     %bx
         jnc     3f
         cmpw    $0, OutError
@@ -374,8 +374,7 @@ KeyGiven:
         jmp     Answer
 KeyFromBios:
         mov     %bl, %ah
-        pushf
-        lcall   *Old16
+        call    CallOld16
         mov     %ax, 28(%bp)
         lahf
         test    $1, %bl
@@ -390,8 +389,7 @@ KeyFromBios:
         jz      KeyNext
         mov     %bl, %ah             # a test: the key is read, its replacement shown
         and     $0x10, %ah
-        pushf
-        lcall   *Old16
+        call    CallOld16
         jmp     KeyNext
 
 # ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
@@ -434,6 +432,7 @@ Old20:  .long   0
         .bss
 EntrySp: .word  0                    # EntrySp and EntrySs: one far pointer
 EntrySs: .word  0
+DriverSp: .word 0
 AnswerFlags: .word 0
 LeaveTo: .word  0
 EnterTo: .word  0

@@ -10,6 +10,7 @@
 // From the linker script: where the resident part runs and where the file
 // holds it, its end, and the end of its variables and stack.
 extern "C" char ResidentStart[], ResidentLoad[], ResidentDataEnd[], __resident_end[];
+extern "C" char StackBottom[], StackTop[];
 extern "C" [[noreturn]] void DriverMain();
 
 namespace {
@@ -81,11 +82,13 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     Call<0x21>(r);
     SetFarWord(OwnSegment(), 0x2C, 0);
   }
-  // The resident part to where it runs, down over the PSP from 40h on (its
-  // FCBs and the command tail, read already; DOS keeps the current
-  // program's stack at 2Eh); the start-up code behind it stays put.
+  // The resident part to where it runs, down over the PSP (its FCBs and
+  // the command tail, read already) behind the sequence bytes and the
+  // stack; the start-up code behind it stays put.
   const char* from = ResidentLoad;
   for (char* to = ResidentStart; to < ResidentDataEnd;) *to++ = *from++;
+  // The stack marked, so that the tests can see how deep it is ever used.
+  for (char* at = StackBottom; at < StackTop; at++) *at = char(StackMark);
   for (const Hook& h : Hooks) {
     *h.old = Vector(h.vector);
     SetVector(h.vector, FarPointer(OwnSegment(), h.entry));

@@ -5,6 +5,10 @@
 
 #include <stdint.h>
 
+// Fills the driver's stack when it is installed: a byte still holding it
+// was never used.
+const uint8_t StackMark = 0x5A;
+
 extern "C" {
 extern uint32_t Old21, Old16, Old2F, Old20;  // the vectors before ours, segment:offset
 void Hook21();

@@ -1,20 +1,33 @@
 /* TAVIKDRV.COM: a flat image from offset 100h.  The file holds the jump to
-   the start, the resident part and the start-up code.  The resident part
-   (the interrupt entries and the C++ they call, with their data) runs at
-   offset 40h: the start-up code moves it there, over the part of the PSP
-   that a resident program no longer needs.  Its variables, the
-   reassignments and the stack follow it, over the start-up code (install.cpp
-   and the .transient.text of entry.S); they are cleared only then, by
-   GoResident, and are not in the file. */
+   the start, the resident part and the start-up code.  Resident, from
+   offset 0 of the PSP on:
+   - the bytes of a sequence being read and the driver's stack, which need
+     no first value, over the PSP's start: once the driver stays resident
+     nothing reads the PSP, and DOS writes into it (the caller's SS:SP at
+     2Eh) only on the call that ends the start;
+   - the resident part (the interrupt entries and the C++ they call, with
+     their data), which the start-up code moves down from the file;
+   - its variables and the reassignments, over the start-up code
+     (install.cpp and the .transient.text of entry.S); they are cleared
+     only then, by GoResident, and are not in the file.
+   The stack lies above the sequence bytes, which an overflow would reach
+   before anything else. */
 OUTPUT_FORMAT("elf32-i386")
 OUTPUT_ARCH(i386)
 ENTRY(_start)
+StackSize = 120;
 SECTIONS
 {
+  .low 0 (NOLOAD) : {
+    *sequence.cpp.o(.bss.*HeldE)
+    StackBottom = .;
+    . += StackSize;
+    StackTop = .;
+  }
   . = 0x100;
   .start : { KEEP(*(.text.start)) . = ALIGN(4); }
   ResidentLoad = .;
-  .resident 0x40 : AT(ResidentLoad) {
+  .resident StackTop : AT(ResidentLoad) {
     ResidentStart = .;
     *(EXCLUDE_FILE(*install.cpp.o) .text EXCLUDE_FILE(*install.cpp.o) .text.*)
     *(EXCLUDE_FILE(*install.cpp.o) .rodata EXCLUDE_FILE(*install.cpp.o) .rodata.*)
@@ -30,8 +43,6 @@ SECTIONS
     __bss_start = .;
     *(.bss .bss.*) *(COMMON)
     . = ALIGN(2);
-    . += 224;
-    __stack_top = .;
   }
   __resident_end = .;
   ResidentClearSize = __resident_end - __bss_start;

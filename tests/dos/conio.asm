@@ -15,10 +15,13 @@
 ;   44h 0               one call of INT 21h 4406h (input ready?) on handle 0
 ;   F6h 0               one call of INT 21h 06h with DL=FFh (a key, no wait)
 ;   48h 0               the largest free memory block, in paragraphs
+;   2Fh n               the first n bytes of TAVIKDRV's memory, found with
+;                       its installation check (INT 2Fh AX=D400h)
 ; NAME.CIN holds a byte for each 01h, 0Bh and 44h call (AL), for each 0Ah
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
 ; AL when a key came, else 0 and AL, for each 40h call the count written
-; (FFFFh on failure), and for each 48h call a word.
+; (FFFFh on failure), for each 48h call a word, and for each 2Fh record
+; its n bytes.
         org 100h
         bits 16
 
@@ -94,6 +97,8 @@ start:
         je .ready
         cmp bl, 0F6h
         je .direct
+        cmp bl, 2Fh
+        je .driver
         jmp .done                   ; not a record: stop here
 
 .bytes: test cx, cx
@@ -180,6 +185,21 @@ start:
         xor ah, ah
 .came:  xchg al, ah
         stosw
+        jmp .record
+
+.driver:
+        push si
+        push ds
+        push es
+        mov ax, 0D400h
+        int 2Fh                     ; ES: the driver's segment
+        push es
+        pop ds
+        pop es
+        xor si, si
+        rep movsb
+        pop ds
+        pop si
         jmp .record
 
 .free:  mov ah, 48h

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "dosbox.h"
+#include "tavikdrv/dos/resident.h"
+#include "tavikdrv/sequence.h"
 #include "tests/common/records.h"
 
 namespace {
@@ -288,6 +290,9 @@ void BuildSession(Session& s) {
   s.Line("TAVIK -l RED.CFG -q");
   s.Shell("REDSET", {F(1)});
 
+  // The driver's first bytes, its stack among them, after all the above.
+  s.Conio("STACK", Script().Ask(0x2F, 255));
+
   s.Line("TAVIK -l ALL.CFG -q");
   s.Driver("UNLOAD1", " /U");
   s.Free("FREE4");
@@ -349,6 +354,15 @@ int MemFree(const Machine& m, const std::string& name) {
   std::string text = ReadText(m.DriveC() / (name + ".MEM"));
   size_t at = text.find(" Kb free conventional");
   return at == std::string::npos ? -1 : int(strtol(text.substr(text.rfind('\n', at) + 1).c_str(), nullptr, 10));
+}
+
+// The bytes of the driver's stack that were never used: its stack lies
+// behind the bytes of a sequence, from the bottom up still marked.
+size_t StackNeverUsed(const Machine& m) {
+  Bytes b = ReadFile(m.DriveC() / "STACK.CIN");
+  size_t at = SequenceRoom;
+  while (at < b.size() && b[at] == StackMark) at++;
+  return at - SequenceRoom;
 }
 
 class Driver : public testing::TestWithParam<size_t> {
@@ -466,6 +480,14 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
   EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
 }
 
+// Interrupts are off while the driver runs on its stack, and the handlers
+// before it run on the caller's: what the stack holds is the driver's own
+// frames, whose deepest use leaves this much room.
+TEST_P(Driver, TheStackKeepsRoomToSpare) {
+  Outcome("STACK");
+  EXPECT_GE(StackNeverUsed(M()), 8u);
+}
+
 TEST_P(Driver, LoadedAgainAfterUnloading) {
   EXPECT_EQ(C("LOAD3.OUT"), "TAVIKDRV installed\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE5"), Paragraphs(M(), "FREE1"));
@@ -512,8 +534,10 @@ int main(int argc, char** argv) {
   cga.join();
   // The resident size: free memory before and after loading.
   for (const Machine& m : Machines)
-    printf("DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %d KB less free\n", m.type.c_str(),
-           m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
-           MemFree(m, "FREE0") - MemFree(m, "FREE1"));
+    printf(
+        "DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %d KB less free; "
+        "stack: %zu bytes never used\n",
+        m.type.c_str(), m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
+        MemFree(m, "FREE0") - MemFree(m, "FREE1"), StackNeverUsed(m));
   return RUN_ALL_TESTS();
 }
