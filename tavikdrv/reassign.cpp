@@ -1,10 +1,12 @@
 #include "tavikdrv/reassign.h"
 
-// In this order the DOS build lays them out without padding.
+// In this order the DOS build lays them out without padding.  Those that
+// need a first value are given it here: the driver's memory is not
+// cleared when it goes resident.
 uint8_t Reassignments[ReassignRoom];
 const uint8_t* TypeAt;
-uint16_t ReassignUsed;
-uint8_t TypeLeft;
+uint16_t ReassignUsed = 0;
+uint8_t TypeLeft = 0;
 
 namespace {
 

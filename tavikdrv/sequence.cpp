@@ -2,7 +2,9 @@
 
 #include "tavikdrv/reassign.h"
 
-uint8_t SequenceHeld;
+// The variables that need a first value are given it here: the driver's
+// memory is not cleared when it goes resident.
+uint8_t SequenceHeld = 0;
 
 namespace {
 

@@ -407,20 +407,6 @@ Hook2F:
         iret
 1:      ljmp    *%cs:Old2F
 
-# void GoResident(uint16_t paragraphs): clears the resident variables and
-# the stack, which lie over the start-up code, and ends staying resident.
-# It runs from here, below them.
-        .globl  GoResident
-GoResident:
-        cli
-        mov     %ax, %dx
-        mov     $__bss_start, %di
-        mov     $ResidentClearSize, %cx
-        xor     %al, %al
-        rep stosb
-        mov     $0x3100, %ax
-        int     $0x21
-
         .data
         .globl  Old21, Old16, Old2F, Old20
         .balign 2                    # far pointers, read by ljmp and lcall
@@ -428,7 +414,10 @@ Old21:  .long   0
 Old16:  .long   0
 Old2F:  .long   0
 Old20:  .long   0
+Busy:   .byte   0                    # the driver's stack is in use
+ConsoleReading: .byte 0              # a DOS console read is under way (behind Busy: cleared as one word)
 
+# Set before they are read: no first value, and not in the file.
         .bss
 EntrySp: .word  0                    # EntrySp and EntrySs: one far pointer
 EntrySs: .word  0
@@ -438,8 +427,6 @@ LeaveTo: .word  0
 EnterTo: .word  0
 OutHandle: .word 0
 OutError: .word 0
-Busy:   .byte   0                    # the driver's stack is in use
-ConsoleReading: .byte 0              # a DOS console read is under way (behind Busy: cleared as one word)
 OutFunction: .byte 0
 OutByte: .byte  0
 

@@ -93,7 +93,10 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     *h.old = Vector(h.vector);
     SetVector(h.vector, FarPointer(OwnSegment(), h.entry));
   }
-  GoResident(uint16_t((uintptr_t(__resident_end) + 15) >> 4));
+  // Resident from the PSP on, its variables as the file held them.
+  Regs r{0x3100, 0, 0, uint16_t((uintptr_t(__resident_end) + 15) >> 4), OwnSegment()};
+  Call<0x21>(r);
+  __builtin_unreachable();
 }
 
 // Unloads the installed driver when every vector it hooked still leads to

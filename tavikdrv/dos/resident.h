@@ -15,9 +15,6 @@ void Hook21();
 void Hook16();
 void Hook2F();
 void Hook20();
-// Clears the resident variables and stays resident with that many
-// paragraphs from the PSP on.
-[[noreturn]] void GoResident(uint16_t paragraphs);
 }
 
 #endif

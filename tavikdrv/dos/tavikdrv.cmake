@@ -12,7 +12,8 @@ target_include_directories(tavikdrv_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(tavikdrv_dos_elf PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3
     -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns -malign-data=abi
-    -fomit-frame-pointer -fno-jump-tables -fno-partial-inlining>
+    -fomit-frame-pointer -fno-jump-tables -fno-partial-inlining
+    -fno-zero-initialized-in-bss>
   $<$<COMPILE_LANGUAGE:ASM>:-m16>)
 target_link_options(tavikdrv_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
   -Wl,-T,${TAVIKDRV_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--no-check-sections)

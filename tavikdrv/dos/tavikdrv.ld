@@ -6,10 +6,11 @@
      nothing reads the PSP, and DOS writes into it (the caller's SS:SP at
      2Eh) only on the call that ends the start;
    - the resident part (the interrupt entries and the C++ they call, with
-     their data), which the start-up code moves down from the file;
-   - its variables and the reassignments, over the start-up code
-     (install.cpp and the .transient.text of entry.S); they are cleared
-     only then, by GoResident, and are not in the file.
+     their data and the variables that need a first value), which the
+     start-up code moves down from the file;
+   - the other variables and the reassignments, which need none, over the
+     start-up code (install.cpp and the .transient.text of entry.S); they
+     are not in the file, and nothing clears them.
    The stack lies above the sequence bytes, which an overflow would reach
    before anything else. */
 OUTPUT_FORMAT("elf32-i386")
@@ -40,11 +41,9 @@ SECTIONS
     *install.cpp.o(.text .text.* .rodata .rodata.* .data .data.*)
   }
   .bss ResidentDataEnd (NOLOAD) : {
-    __bss_start = .;
     *(.bss .bss.*) *(COMMON)
     . = ALIGN(2);
   }
   __resident_end = .;
-  ResidentClearSize = __resident_end - __bss_start;
   /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) *(.init_array*) *(.fini_array*) }
 }
