@@ -113,12 +113,9 @@ BackToDriver:
         mov     %cs:DriverSp, %sp
         ret
 
-# CF set (JB taken) when a replacement is pending: 0 - TypeLeft borrows.
+# ZF clear (JNZ taken) when a replacement is pending.
 Pending:
-        push    %ax
-        xor     %al, %al
-        cmp     %cs:TypeLeft, %al
-        pop     %ax
+        cmpb    $0, %cs:TypeLeft
         ret
 
 # ---- INT 21h.
@@ -184,7 +181,7 @@ ReadConsole:
 Direct: cmp     $0xFF, %dl
         jne     Output
         call    Pending
-        jae     ConsoleRead
+        jz      ConsoleRead
         mov     $0x07, %ah
         call    ReadConsole
         test    %sp, %sp             # ZF clear: a character
@@ -194,14 +191,14 @@ Direct: cmp     $0xFF, %dl
 # 0Bh and IOCTL 4406h on the console input: a pending replacement is
 # input waiting.
 Status: call    Pending
-        jae     2f
+        jz      2f
         mov     $0xFF, %al
         iret
 2:      ljmp    *%cs:Old21
 Ioctl:  cmp     $0x06, %al
         jne     2b
         call    Pending
-        jae     2b
+        jz      2b
         push    %ax
         push    %dx
         mov     $0x4400, %ax
@@ -257,43 +254,43 @@ OutCharacter:
 OutChain:
         jmp     Chain21
 
-# 09h: DS:DX up to "$"; 40h: CX bytes at DS:DX.  Counted into DI, with AH
-# set when a sequence is begun or one of them is ESC.
+# 09h: DS:DX up to "$"; 40h: CX bytes at DS:DX.  Counted into SI, and
+# fed to the parser when a sequence is begun (BL set) or one of them is
+# ESC.  String instructions scan them: interrupts are off meanwhile.
 OutBlock:
-        mov     32(%bp), %fs
-        mov     20(%bp), %si
+        mov     32(%bp), %es
+        mov     20(%bp), %di
         mov     24(%bp), %cx
-        mov     %bl, %ah
-        xor     %bx, %bx
-ScanNext:
         cmpb    $0x09, OutFunction
-        jne     ScanCount
-        cmpb    $'$', %fs:(%bx,%si)
-        je      ScanEnd
-        jmp     ScanByte
-ScanCount:
-        cmp     %cx, %bx
-        je      ScanEnd
-ScanByte:
-        cmpb    $Esc, %fs:(%bx,%si)
         jne     1f
-        mov     $1, %ah
-1:      inc     %bx
-        jmp     ScanNext
-ScanEnd:
-        mov     %bx, %di
-        test    %ah, %ah
+        mov     $'$', %al
+        or      $-1, %cx
+        repne scasb
+        not     %cx
+        dec     %cx                  # the bytes before "$"
+        mov     20(%bp), %di
+1:      mov     %cx, %si
+        jcxz    2f
+        mov     $Esc, %al
+        repne scasb
+        jne     2f
+        inc     %bx                  # BL was 0 or 1
+2:      push    %cs
+        pop     %es
+        test    %bl, %bl
         jz      OutChain
         movb    $0x40, OutFunction
         movw    $0, OutError
-        xor     %bx, %bx
+        mov     32(%bp), %fs
+        mov     20(%bp), %di
+        test    %si, %si
+        jz      FeedEnd
 FeedNext:
-        cmp     %di, %bx
-        je      FeedEnd
-        mov     %fs:(%bx,%si), %al
+        mov     %fs:(%di), %al
         call    Feed
-        inc     %bx
-        jmp     FeedNext
+        inc     %di
+        dec     %si
+        jnz     FeedNext
 FeedEnd:
         cmpb    $0x09, 29(%bp)
         jne     1f
@@ -362,7 +359,7 @@ Keyboard:
         mov     29(%bp), %bl         # the function
 KeyNext:
         call    Pending
-        jae     KeyFromBios
+        jz      KeyFromBios
         test    $1, %bl
         jz      1f
         calll   PeekKeystroke
