@@ -8,7 +8,7 @@
 #include "tavikdrv/dos/resident.h"
 
 // From the linker script: where the resident part runs and where the file
-// holds it, its end, and the end of its variables and stack.
+// holds it, its end, the end of all that stays resident, and the stack.
 extern "C" char ResidentStart[], ResidentLoad[], ResidentDataEnd[], __resident_end[];
 extern "C" char StackBottom[], StackTop[];
 extern "C" [[noreturn]] void DriverMain();
