@@ -35,11 +35,15 @@ void Say(const char* text) {
   Call<0x21>(r);
 }
 
-[[noreturn]] void End(uint8_t status) {
-  Regs r{uint16_t(0x4C00 | status), 0, 0, 0, OwnSegment()};
+// Ends the program through INT 21h function: 4Ch with a status, or 31h
+// staying resident with DX paragraphs from the PSP on.
+[[noreturn]] void Terminate(uint16_t function, uint16_t dx) {
+  Regs r{function, 0, 0, dx, OwnSegment()};
   Call<0x21>(r);
   __builtin_unreachable();
 }
+
+[[noreturn]] void End(uint8_t status) { Terminate(uint16_t(0x4C00 | status), 0); }
 
 // The installed driver's segment, 0 when none answers.  CX of the answer is
 // its INT 2Fh entry's offset, the same as ours when it is this build.
@@ -94,9 +98,7 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     SetVector(h.vector, FarPointer(OwnSegment(), h.entry));
   }
   // Resident from the PSP on, its variables as the file held them.
-  Regs r{0x3100, 0, 0, uint16_t((uintptr_t(__resident_end) + 15) >> 4), OwnSegment()};
-  Call<0x21>(r);
-  __builtin_unreachable();
+  Terminate(0x3100, uint16_t((uintptr_t(__resident_end) + 15) >> 4));
 }
 
 // Unloads the installed driver when every vector it hooked still leads to
