@@ -15,6 +15,8 @@
 # use goes straight on to the handler before ours.  DOS console reads and
 # the status services are passed on from the caller's stack.
 
+#include "tavikdrv/dos/frame.h"
+
         .code16
         .set    MultiplexId, 0xD4    # our INT 2Fh function, AH
         .set    Signature, 0x544B    # "TK" in BX, the installation check's answer
@@ -30,7 +32,7 @@ _start: jmp     DriverStart
         .globl  Hook21, Hook16, Hook2F, Hook20
 
 # The caller's registers as a frame on the driver's stack, BP pointing at
-# it: EDI ESI EBP ESP EBX EDX ECX EAX (0-31), DS 32, ES 34, FS 36; the
+# it (PUSHAL, then DS, ES and FS: the Frame offsets of frame.h); the
 # caller's SS:SP, at whose top is the interrupt's own frame, in EntrySp.
 # Called by an entry laid out as "ljmp" to its handler before ours (5
 # bytes), "call Enter" (3 bytes), then the code for the frame: on to that
@@ -80,10 +82,10 @@ AnswerTail:
         push    %bp
         mov     %sp, %bp
         push    %ax
-        mov     6(%bp), %ax          # flags ^= (flags ^ answer) & result flags
+        mov     ReturnFlags(%bp), %ax          # flags ^= (flags ^ answer) & result flags
         xor     %cs:AnswerFlags, %ax
         and     $ResultFlags, %ax
-        xor     %ax, 6(%bp)
+        xor     %ax, ReturnFlags(%bp)
         pop     %ax
         pop     %bp
         iret
@@ -226,7 +228,7 @@ Output: call    Enter
         mov     $1, %bx
         cmp     $0x40, %ah
         jne     OutHandleSet
-        mov     16(%bp), %bx
+        mov     FrameBX(%bp), %bx
         jcxz    OutChain
 OutHandleSet:
         mov     %ah, OutFunction
@@ -241,15 +243,15 @@ OutHandleSet:
         setne   %bl                  # a sequence is begun
         cmpb    $0x09, OutFunction
         jae     OutBlock
-        cmpb    $Esc, 20(%bp)
+        cmpb    $Esc, FrameDL(%bp)
         je      OutCharacter
         test    %bl, %bl
         jz      OutChain
 OutCharacter:
-        mov     20(%bp), %al         # DL
+        mov     FrameDL(%bp), %al         # DL
         call    Feed
-        mov     20(%bp), %al
-        mov     %al, 28(%bp)         # AL: the character, as DOS gives it back
+        mov     FrameDL(%bp), %al
+        mov     %al, FrameAL(%bp)         # AL: the character, as DOS gives it back
         jmp     Answer
 OutChain:
         jmp     Chain21
@@ -258,9 +260,9 @@ OutChain:
 # fed to the parser when a sequence is begun (BL set) or one of them is
 # ESC.  String instructions scan them: interrupts are off meanwhile.
 OutBlock:
-        mov     32(%bp), %es
-        mov     20(%bp), %di
-        mov     24(%bp), %cx
+        mov     FrameDS(%bp), %es
+        mov     FrameDX(%bp), %di
+        mov     FrameCX(%bp), %cx
         cmpb    $0x09, OutFunction
         jne     1f
         mov     $'$', %al
@@ -268,7 +270,7 @@ OutBlock:
         repne scasb
         not     %cx
         dec     %cx                  # the bytes before "$"
-        mov     20(%bp), %di
+        mov     FrameDX(%bp), %di
 1:      mov     %cx, %si
         jcxz    2f
         mov     $Esc, %al
@@ -281,8 +283,8 @@ OutBlock:
         jz      OutChain
         movb    $0x40, OutFunction
         movw    $0, OutError
-        mov     32(%bp), %fs
-        mov     20(%bp), %di
+        mov     FrameDS(%bp), %fs
+        mov     FrameDX(%bp), %di
         test    %si, %si
         jz      FeedEnd
 FeedNext:
@@ -292,17 +294,17 @@ FeedNext:
         dec     %si
         jnz     FeedNext
 FeedEnd:
-        cmpb    $0x09, 29(%bp)
+        cmpb    $0x09, FrameAH(%bp)
         jne     1f
-        movb    $'$', 28(%bp)        # 09h: AL = "$", as DOS gives it back
+        movb    $'$', FrameAL(%bp)        # 09h: AL = "$", as DOS gives it back
         jmp     Answer
-1:      mov     24(%bp), %ax         # 40h: all CX bytes written,
+1:      mov     FrameCX(%bp), %ax         # 40h: all CX bytes written,
         mov     OutError, %dx
         neg     %dx                  # CF: a write failed
         jnc     2f
         neg     %dx                  # CF stays set
         mov     %dx, %ax             # the error of the first failed write
-2:      mov     %ax, 28(%bp)
+2:      mov     %ax, FrameAX(%bp)
         jmp     Answer
 
 # AL to the sequence parser, its bytes to show to PassOut.
@@ -347,7 +349,7 @@ Hook16:
         jnz     KeyChain
         push    %bp
         mov     %sp, %bp
-        cmpw    $BiosSegment, 4(%bp)
+        cmpw    $BiosSegment, ReturnCS(%bp)
         pop     %bp
         je      Keyboard
         cmpb    $0, %cs:ConsoleReading
@@ -356,7 +358,7 @@ KeyChain:
         ljmp    *%cs:Old16
 Keyboard:
         call    Enter
-        mov     29(%bp), %bl         # the function
+        mov     FrameAH(%bp), %bl         # the function
 KeyNext:
         call    Pending
         jz      KeyFromBios
@@ -365,20 +367,20 @@ KeyNext:
         calll   PeekKeystroke
         jmp     2f
 1:      calll   NextKeystroke
-2:      mov     %ax, 28(%bp)
+2:      mov     %ax, FrameAX(%bp)
 KeyGiven:
         test    %sp, %sp             # ZF clear: a keystroke
         jmp     Answer
 KeyFromBios:
         mov     %bl, %ah
         call    CallOld16
-        mov     %ax, 28(%bp)
+        mov     %ax, FrameAX(%bp)
         lahf
         test    $1, %bl
         jz      1f
         sahf
         jz      Answer               # a test, and no key waits
-1:      movzwl  28(%bp), %eax
+1:      movzwl  FrameAX(%bp), %eax
         calll   StartReplacement
         test    %al, %al
         jz      KeyGiven             # no replacement: the key itself

@@ -4,7 +4,9 @@
 // the driver stays, so it keeps no variables of its own.
 #include <stdint.h>
 
-#include "tavikdrv/dos/far.h"
+#include "realmode/far.h"
+#include "realmode/psp.h"
+#include "realmode/regs.h"
 #include "tavikdrv/dos/resident.h"
 
 // From the linker script: where the resident part runs and where the file
@@ -18,28 +20,16 @@ namespace {
 const uint16_t MultiplexCheck = 0xD400;  // AH: the driver's multiplex id
 const uint16_t Signature = 0x544B;       // "TK", in BX of the answer
 
-struct Regs {
-  uint16_t ax, bx, cx, dx, es;
-};
-
-template <uint8_t Interrupt>
-void Call(Regs& r) {
-  asm volatile("pushw %%es\n\tmov %4, %%es\n\tint %5\n\tmov %%es, %4\n\tpopw %%es"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.es)
-               : "i"(Interrupt)
-               : "cc", "memory", "di");
-}
-
 void Say(const char* text) {
-  Regs r{0x0900, 0, 0, uint16_t(uintptr_t(text)), OwnSegment()};
-  Call<0x21>(r);
+  Regs r{.ax = 0x0900, .dx = uint16_t(uintptr_t(text)), .es = OwnSegment()};
+  InterruptCall<0x21>(r);
 }
 
 // Ends the program through INT 21h function: 4Ch with a status, or 31h
 // staying resident with DX paragraphs from the PSP on.
 [[noreturn]] void Terminate(uint16_t function, uint16_t dx) {
-  Regs r{function, 0, 0, dx, OwnSegment()};
-  Call<0x21>(r);
+  Regs r{.ax = function, .dx = dx, .es = OwnSegment()};
+  InterruptCall<0x21>(r);
   __builtin_unreachable();
 }
 
@@ -48,8 +38,8 @@ void Say(const char* text) {
 // The installed driver's segment, 0 when none answers.  CX of the answer is
 // its INT 2Fh entry's offset, the same as ours when it is this build.
 uint16_t Installed(bool& sameBuild) {
-  Regs r{MultiplexCheck, 0, 0, 0, OwnSegment()};
-  Call<0x2F>(r);
+  Regs r{.ax = MultiplexCheck, .es = OwnSegment()};
+  InterruptCall<0x2F>(r);
   sameBuild = r.cx == uint16_t(uintptr_t(Hook2F));
   return uint8_t(r.ax) == 0xFF && r.bx == Signature ? r.es : 0;
 }
@@ -80,11 +70,11 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
   }
   Say("TAVIKDRV installed\r\n$");
   // The environment is not needed resident.
-  uint16_t environment = FarWord(OwnSegment(), 0x2C);
+  uint16_t environment = FarWord(OwnSegment(), PspEnvironment);
   if (environment) {
-    Regs r{0x4900, 0, 0, 0, environment};
-    Call<0x21>(r);
-    SetFarWord(OwnSegment(), 0x2C, 0);
+    Regs r{.ax = 0x4900, .es = environment};
+    InterruptCall<0x21>(r);
+    SetFarWord(OwnSegment(), PspEnvironment, 0);
   }
   // The resident part to where it runs, down over the PSP (its FCBs and
   // the command tail, read already) behind the sequence bytes and the
@@ -124,8 +114,8 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     uint16_t at = uint16_t(uintptr_t(h.old));
     SetVector(h.vector, FarWord(segment, at) | uint32_t(FarWord(segment, at + 2)) << 16);
   }
-  Regs r{0x4900, 0, 0, 0, segment};
-  Call<0x21>(r);
+  Regs r{.ax = 0x4900, .es = segment};
+  InterruptCall<0x21>(r);
   Say("TAVIKDRV unloaded\r\n$");
   End(0);
 }
@@ -147,13 +137,13 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 // The option is the command tail's first word: none, /U or /? (or -U, -?).
 void DriverMain() {
   uint16_t psp = OwnSegment();
-  uint8_t length = FarByte(psp, 0x80);
+  uint8_t length = TailLength(psp);
   uint8_t at = 0;
-  while (at < length && FarByte(psp, 0x81 + at) == ' ') at++;
+  while (at < length && TailByte(psp, at) == ' ') at++;
   if (at == length) Install();
-  char lead = char(FarByte(psp, 0x81 + at));
-  char letter = at + 1 < length ? Upper(char(FarByte(psp, 0x82 + at))) : '\0';
-  bool alone = at + 2 >= length || FarByte(psp, 0x83 + at) == ' ';
+  char lead = char(TailByte(psp, at));
+  char letter = at + 1 < length ? Upper(char(TailByte(psp, uint8_t(at + 1)))) : '\0';
+  bool alone = at + 2 >= length || TailByte(psp, uint8_t(at + 2)) == ' ';
   if ((lead == '/' || lead == '-') && alone) {
     if (letter == 'U') Unload();
     if (letter == '?') Help(0);

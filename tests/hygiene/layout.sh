@@ -7,7 +7,9 @@
 # platform backend (platform/dos, host, sim) includes itself, platform/
 # and base/, never another backend.  tavikdrv/ includes itself and base/;
 # tavikdrv/dos/ includes tavikdrv/ and base/; nothing of the tavik stack
-# includes tavikdrv/.  tests/ and docs/ may include anything.
+# includes tavikdrv/.  realmode/, the real-mode pieces of both DOS
+# programs, includes itself and base/, and only platform/dos/ and
+# tavikdrv/dos/ include it.  tests/ and docs/ may include anything.
 source=${1:?usage: layout.sh SOURCE_DIR}
 cd "$source" || exit 1
 
@@ -33,8 +35,9 @@ where() {
 allowed() {
   [ "$1" = "$2" ] && return 0
   case $1 in
-    tavikdrv) [ "$2" = base ] ;;
-    tavikdrv/dos) [ "$2" = tavikdrv ] || [ "$2" = base ] ;;
+    tavikdrv | realmode) [ "$2" = base ] ;;
+    tavikdrv/dos) [ "$2" = tavikdrv ] || [ "$2" = realmode ] || [ "$2" = base ] ;;
+    platform/dos) [ "$2" = platform ] || [ "$2" = realmode ] || [ "$2" = base ] ;;
     platform/*) [ "$2" = platform ] || [ "$2" = base ] ;;
     *)
       below=$(rank "$2") above=$(rank "$1")
@@ -45,7 +48,7 @@ allowed() {
 
 status=0
 checked=0
-for file in $(find base platform args console keys driver commands tavik tavikdrv \
+for file in $(find base realmode platform args console keys driver commands tavik tavikdrv \
   -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.c' -o -name '*.S' \) 2>/dev/null | sort); do
   checked=$((checked + 1))
   from=$(where "$file")

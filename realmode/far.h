@@ -1,6 +1,8 @@
-// Memory outside the driver's own segment, and the segment itself.
-#ifndef TAVIK_TAVIKDRV_DOS_FAR_H
-#define TAVIK_TAVIKDRV_DOS_FAR_H
+// Memory outside the program's own segment, reached through FS, which the
+// -m16 C++ code leaves alone; and that own segment, the one CS holds (the
+// PSP's: CS = DS = ES = SS in both DOS programs).
+#ifndef TAVIK_REALMODE_FAR_H
+#define TAVIK_REALMODE_FAR_H
 
 #include <stdint.h>
 
@@ -14,19 +16,14 @@ inline uint16_t OwnSegment() {
 template <typename T>
 inline T FarRead(uint16_t segment, uint16_t offset) {
   T value;
-  asm volatile("pushw %%es\n\tmov %1, %%es\n\tmov %%es:(%2), %0\n\tpopw %%es"
-               : "=q"(value)
-               : "r"(segment), "r"(uint32_t(offset)));
+  asm volatile("mov %w1, %%fs\n\tmov %%fs:(%2), %0" : "=q"(value) : "r"(segment), "r"(uint32_t(offset)));
   return value;
 }
 inline uint8_t FarByte(uint16_t segment, uint16_t offset) { return FarRead<uint8_t>(segment, offset); }
 inline uint16_t FarWord(uint16_t segment, uint16_t offset) { return FarRead<uint16_t>(segment, offset); }
 
 inline void SetFarWord(uint16_t segment, uint16_t offset, uint16_t word) {
-  asm volatile("pushw %%es\n\tmov %0, %%es\n\tmovw %2, %%es:(%1)\n\tpopw %%es"
-               :
-               : "r"(segment), "r"(uint32_t(offset)), "r"(word)
-               : "memory");
+  asm volatile("mov %w0, %%fs\n\tmovw %w2, %%fs:(%1)" : : "r"(segment), "r"(uint32_t(offset)), "r"(word) : "memory");
 }
 
 #endif
