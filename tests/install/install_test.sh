@@ -35,7 +35,12 @@ text=$(MANWIDTH=80 MANPAGER=cat man -M "$prefix/share/man" tavik 2>"$2/man.err")
 [ ! -s "$2/man.err" ] || { cat "$2/man.err" >&2; fail "man complained"; }
 for want in "NAME" "SYNOPSIS" "FILES" "EXIT STATUS" "DIAGNOSTICS" "EXAMPLES" \
             "     -c [file]" "     -d [file]" "     -i [file]" "     -l [file] [-q]" \
-            "     -r [-q]" "     -q" "     -?" "Runtime error NNN at SSSS:OOOO." "MIT License"; do
+            "     -r [-q]" "     -q" "     -?" "Runtime error NNN at SSSS:OOOO." "tavik: name: reason" "MIT License"; do
   printf '%s\n' "$text" | grep -qF -- "$want" || fail "the rendered page lacks: $want"
 done
+# A macro name printed as a word: a macro where the list or line does not
+# parse one (such as inside a .Bl -diag head).
+macros='Ar|Bd|Bl|Cm|Dl|Dq|Dv|Ed|El|Em|Er|Ev|Fl|Fn|Ic|Li|Nm|Ns|Oc|Oo|Op|Pa|Pp|Pq|Ql|Sq|Sy|Va|Xr'
+printf '%s\n' "$text" | grep -nE "(^|[[:space:]])($macros)([[:space:]]|\$)" >"$2/macros" &&
+  { cat "$2/macros" >&2; fail "the rendered page shows macro names as text"; }
 echo "installed and rendered: $prefix"
