@@ -16,7 +16,6 @@ using records::Record;
 using fixtures::KeyOf;
 using fixtures::Keys;
 using fixtures::Typed;
-using fixtures::operator+;
 
 Keys K(int key) { return Keys{key}; }
 

@@ -14,7 +14,11 @@
 namespace fixtures {
 
 // Key scripts: characters typed one script entry per byte, joined by +.
-typedef std::vector<int> Keys;
+// A type of this namespace, so that + is found beside it wherever a test
+// joins two scripts.
+struct Keys : std::vector<int> {
+  using std::vector<int>::vector;
+};
 
 inline Keys Typed(const std::string& s) {
   Keys keys;
@@ -22,7 +26,7 @@ inline Keys Typed(const std::string& s) {
   return keys;
 }
 
-inline Keys operator+(Keys a, const Keys& b) {
+inline Keys operator+(Keys a, const std::vector<int>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }

@@ -13,7 +13,6 @@ using records::Record;
 
 using fixtures::Keys;
 using fixtures::Typed;
-using fixtures::operator+;
 
 const char* const Name = "C:\\UTIL\\TAVIK.CFG";
 const std::string KeyPrompt = "Enter a Function Key to setup or \"X\" to quit : ";

@@ -11,7 +11,6 @@ namespace {
 
 using fixtures::Keys;
 using fixtures::Typed;
-using fixtures::operator+;
 
 // What the bodies run inside sim::Call hand back.
 std::vector<int> Codes;
