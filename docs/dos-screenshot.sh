@@ -2,7 +2,7 @@
 # Makes docs/dos-editor.png: TAVIK.EXE's key editor under DOSBox, a new
 # command being typed for Shift F5, as in the Linux picture of the editor.
 # DOSBox runs on an Xvfb of the script's own, keys are typed by xdotool,
-# and the picture is DOSBox's own screenshot (Ctrl-F5) of its 720x400 text
+# and the picture is DOSBox's own screenshot (Ctrl-F5) of its 640x400 text
 # screen.  Run by hand, not in CI:
 #
 #   docs/dos-screenshot.sh build/default/TAVIK.EXE           writes docs/dos-editor.png

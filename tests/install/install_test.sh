@@ -1,14 +1,15 @@
 #!/bin/sh
-# Installs the build into a fresh prefix and checks what a user then has:
-# the program on its path, and a manual page that man finds, that renders
-# without a complaint and that mandoc's checker passes.
+# Installs the build into a fresh prefix, stripped as the README's install
+# line does it, and checks what a user then has: the program on its path,
+# and a manual page that man finds, that renders without a complaint and
+# that mandoc's checker passes.
 #   install_test.sh <build-dir> <work-dir>
 set -eu
 build=$1
 prefix=$2/prefix
 mkdir -p "$2"
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
