@@ -37,3 +37,12 @@ if(TARGET tavik_dos_package)
   list(APPEND TAVIK_DOS_PROGRAMS ${TAVIKDRV_COM})
   add_dependencies(tavik_dos_package tavikdrv_dos)
 endif()
+
+# The README and the manuals give the resident size rounded up to KB; this
+# test sees that they give the build's.
+if(TAVIK_TESTS)
+  add_test(NAME tavikdrv_resident_documented
+    COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIKDRV_COM} -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM}
+            "-DDOCS=${CMAKE_SOURCE_DIR}/README.md$<SEMICOLON>${CMAKE_SOURCE_DIR}/docs/TAVIK.TXT$<SEMICOLON>${CMAKE_SOURCE_DIR}/docs/tavik.1"
+            -P ${TAVIKDRV_DOS_DIR}/size.cmake)
+endif()
