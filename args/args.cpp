@@ -1,6 +1,7 @@
 #include "args/args.h"
 #include "base/state.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "driver/driver.h"
 #include "keys/keytable.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The DOS and PC services that the program stands on, as free functions.
 // One backend is linked in: platform/dos (the real PC), platform/host
 // (a POSIX terminal and files) or platform/sim (the simulated PC of the tests).
+// What the core gives the backends in turn, how the program stops, is
+// platform/stop.h.
 #ifndef TAVIK_PLATFORM_H
 #define TAVIK_PLATFORM_H
 
@@ -32,15 +34,9 @@ void SetSnowAvoidance(bool on);                // wait for the retrace on writes
 // The keyboard, as the BIOS gives it.  ReadRawKey waits for a key and
 // answers its scan code in the high byte and its character in the low one;
 // an extended key has the character 0.  RawKeyWaiting is true while a key
-// waits.  A break pressed meanwhile is handed to EndOnBreak.
+// waits.  A break pressed meanwhile is handed to EndOnBreak (stop.h).
 uint16_t ReadRawKey();
 bool RawKeyWaiting();
-
-// What a break does, once for every backend: "^C" and a line end on the
-// screen, then the end of the program with BreakStatus.  A backend calls
-// it at the next key read or screen write after the break.
-const uint8_t BreakStatus = 255;
-[[noreturn]] void EndOnBreak();
 
 // DOS standard output, where the console driver reads its sequences.
 // Answers how many bytes it took: fewer than length when a file it is
@@ -93,17 +89,5 @@ uint16_t FileClose(FileHandle handle);
 // The location of a code address as the run-time error report names it:
 // the segment in the high word, the offset in the low one.
 uint32_t CodeLocation(const void* address);
-
-// The run-time error stop, once for every backend: "Runtime error NNN at
-// SSSS:OOOO." and CR LF on standard output, then the end of the program
-// with the error number as exit status.  The location is where RunError,
-// or the StopOnError that found the error, was called: right after the
-// failing call, so that each failing call has a place of its own.
-[[noreturn]] void RunError(uint8_t code);
-void StopOnError(uint16_t error);  // the stop for an error code other than 0
-
-// The program itself, called by the backend's entry; it begins with
-// PlatformStart and ends through ProgramEnd.
-void TavikMain();
 
 #endif

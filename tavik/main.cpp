@@ -7,6 +7,7 @@
 #include "keys/configfile.h"
 #include "keys/keytable.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 #include "tavik/tavik.h"
 
 namespace {

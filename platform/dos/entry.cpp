@@ -3,6 +3,7 @@
 // argument memory, standard output and the fixed answers of DOS.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 volatile uint8_t Ending;
 

@@ -2,6 +2,7 @@
 // INT 1Bh handler notes, acted on at the next key read or screen write.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 volatile uint8_t BreakPressed;
 

@@ -8,6 +8,7 @@
 
 #include "platform/host/host.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 extern "C" char __executable_start;
 
@@ -66,7 +67,7 @@ void NoteRunError(uint8_t code) {
 
 // Every status but 0 and a break's comes from a run-time error.
 void ProgramEnd(uint8_t status) {
-  if (status != 0 && status != 255) NoteRunError(status);
+  if (status != 0 && status != BreakStatus) NoteRunError(status);
   HostEndLine();
   HostFlushScreen();
   HostKeyboardStop();

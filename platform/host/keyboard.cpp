@@ -12,6 +12,7 @@
 #include "platform/host/host.h"
 #include "platform/host/keydecode.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 namespace {
 

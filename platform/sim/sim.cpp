@@ -6,6 +6,7 @@
 #include <setjmp.h>
 
 #include "platform/platform.h"
+#include "platform/stop.h"
 
 namespace sim {
 

@@ -14,6 +14,7 @@
 #include "args/args.h"
 #include "base/state.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 #include "tests/fuzz/check.h"
 
 namespace {

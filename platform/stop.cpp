@@ -1,7 +1,15 @@
-// The run-time error stop.  Both entries are real calls, never inlined, so
-// that the return address each is called with is the place of the failing
-// call; the backend turns it into the report's segment and offset.
+// How the program stops: the break and the run-time error, whichever
+// backend saw them.  The two error entries are real calls, never inlined,
+// so that the return address each is called with is the place of the
+// failing call; the backend turns it into the report's segment and offset.
+#include "platform/stop.h"
+
 #include "platform/platform.h"
+
+void EndOnBreak() {
+  WriteText("^C\r\n", 4);
+  ProgramEnd(BreakStatus);
+}
 
 namespace {
 
