@@ -18,7 +18,7 @@ add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/entry.cpp
   ${TAVIK_CORE_SOURCES})
 target_include_directories(tavik_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(tavik_dos_elf PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3 -mpreferred-stack-boundary=2 -Wall -Wextra>
+  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -Wall -Wextra>
   $<$<COMPILE_LANGUAGE:ASM>:-m16>)
 target_link_options(tavik_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
   -Wl,-T,${TAVIK_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
