@@ -12,6 +12,9 @@ inline uint16_t OwnSegment() {
   return segment;
 }
 
+// The offset of an address in our segment.
+inline uint16_t Near(const void* p) { return uint16_t(reinterpret_cast<uintptr_t>(p)); }
+
 // A byte or a word at segment:offset.
 template <typename T>
 inline T FarRead(uint16_t segment, uint16_t offset) {

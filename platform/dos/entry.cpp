@@ -4,6 +4,7 @@
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 #include "platform/stop.h"
+#include "realmode/psp.h"
 
 volatile uint8_t Ending;
 
@@ -70,8 +71,8 @@ uint8_t ArgumentsGiven;
 }  // namespace
 
 void PlatformStart() {
-  Psp = CodeSegment();
-  EnvironmentSegment = PeekWord(Psp, 0x2C);
+  Psp = OwnSegment();
+  EnvironmentSegment = FarWord(Psp, PspEnvironment);
   HookVectors();
   DosStartScreen();
 }
@@ -89,23 +90,20 @@ uint8_t AnsiInstallCheck() {
   return uint8_t(r.ax);
 }
 
-uint8_t CommandTailLength() {
-  uint8_t n = PeekByte(Psp, 0x80);
-  return n > 127 ? 127 : n;
-}
+uint8_t CommandTailLength() { return TailLength(Psp); }
 
-uint8_t CommandTailByte(uint8_t index) { return PeekByte(Psp, uint16_t(0x81 + index)); }
+uint8_t CommandTailByte(uint8_t index) { return TailByte(Psp, index); }
 
 // The size of the environment's memory block, from the block's header.
 uint16_t EnvironmentSize() {
   uint16_t header = uint16_t(EnvironmentSegment - 1);
-  uint8_t kind = PeekByte(header, 0);
+  uint8_t kind = FarByte(header, BlockKind);
   if (EnvironmentSegment == 0 || (kind != 'M' && kind != 'Z')) return 0;
-  uint16_t paragraphs = PeekWord(header, 3);
+  uint16_t paragraphs = FarWord(header, BlockSize);
   return paragraphs >= 0x1000 ? 0xFFF0 : uint16_t(paragraphs * 16);
 }
 
-uint8_t EnvironmentByte(uint16_t index) { return PeekByte(EnvironmentSegment, index); }
+uint8_t EnvironmentByte(uint16_t index) { return FarByte(EnvironmentSegment, index); }
 
 char* AllocateArgumentText() {
   if (ArgumentsGiven == sizeof ArgumentPool / sizeof ArgumentPool[0]) return nullptr;
@@ -123,7 +121,7 @@ void ProgramEnd(uint8_t status) {
 
 // The program's segment and the offset within it.
 uint32_t CodeLocation(const void* address) {
-  return uint32_t(CodeSegment()) << 16 | uint16_t(reinterpret_cast<uintptr_t>(address));
+  return uint32_t(OwnSegment()) << 16 | uint16_t(reinterpret_cast<uintptr_t>(address));
 }
 
 extern "C" [[noreturn]] void DosControlCEnd() { ProgramEnd(BreakStatus); }

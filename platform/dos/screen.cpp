@@ -2,6 +2,7 @@
 // found at start-up, with the BIOS for the cursor, scrolling and the beep.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
+#include "realmode/biosdata.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct DosScreen {
 DosScreen S;
 
 void LoadCursor() {
-  uint16_t position = PeekWord(BiosData, uint16_t(0x50 + 2 * S.page));
+  uint16_t position = FarWord(BiosData, uint16_t(BiosCursors + 2 * S.page));
   S.column = uint8_t(position);
   S.row = uint8_t(position >> 8);
   if (S.column >= S.columns) S.column = uint8_t(S.columns - 1);
@@ -43,10 +44,10 @@ void PutCell(char c) {
   if (S.snow) {
     asm volatile("cli");
     WaitForRetrace();
-    PokeWord(S.videoSegment, offset, cell);
+    SetFarWord(S.videoSegment, offset, cell);
     asm volatile("sti");
   } else {
-    PokeWord(S.videoSegment, offset, cell);
+    SetFarWord(S.videoSegment, offset, cell);
   }
 }
 
@@ -82,13 +83,13 @@ void DosStartScreen() {
   }
   bool ega = EgaBios();
   S.videoSegment = mode == 7 ? 0xB000 : 0xB800;
-  S.columns = PeekByte(BiosData, 0x4A);
+  S.columns = FarByte(BiosData, BiosColumns);
   if (S.columns == 0) S.columns = 80;
   S.rows = 25;
-  uint8_t lastRow = PeekByte(BiosData, 0x84);
+  uint8_t lastRow = FarByte(BiosData, BiosLastRow);
   if (ega && lastRow >= 24 && lastRow < 60) S.rows = uint8_t(lastRow + 1);
-  S.page = PeekByte(BiosData, 0x62);
-  S.pageStart = PeekWord(BiosData, 0x4E);
+  S.page = FarByte(BiosData, BiosPage);
+  S.pageStart = FarWord(BiosData, BiosPageStart);
   Regs r = Call(0x0800, uint16_t(S.page << 8));
   Bios10(r);
   S.attribute = uint8_t(r.ax >> 8);

@@ -3,38 +3,14 @@
 # image at offset 100h.  The C++ code is -m16 code, which addresses with
 # 32-bit registers and calls with 32-bit return addresses.
 
+#include "realmode/needs386.inc"
+#include "realmode/regs.h"
+
         .section .text.start,"ax"
         .code16
         .globl _start
 _start:
-        pushf                      # kept, to be put back after the test
-        # Refuse a processor older than the 386 before any 32-bit register
-        # is touched: on an 8086 flag bits 12-15 read back as ones, on a
-        # 286 in real mode they read back as zeros.
-        pushf
-        pop     %ax
-        and     $0x0FFF, %ax
-        push    %ax
-        popf
-        pushf
-        pop     %ax
-        and     $0xF000, %ax
-        cmp     $0xF000, %ax
-        je      1f
-        mov     $0x7000, %ax
-        push    %ax
-        popf
-        pushf
-        pop     %ax
-        test    $0x7000, %ax
-        jnz     2f
-1:      mov     $NeedsA386, %dx
-        mov     $0x09, %ah
-        int     $0x21
-        mov     $0x4CFF, %ax
-        int     $0x21
-
-2:      popf
+        Needs386 NeedsA386, 0xFF
         cli
         mov     %cs, %ax
         mov     %ax, %ds
@@ -55,7 +31,7 @@ NeedsA386:
 
 # Interrupt calls for the C++ code: bool Bios10Call(Regs*) and the like,
 # with the pointer in EAX (regparm).  The registers AX, BX, CX, DX, SI and
-# DI are loaded from the six words of Regs and stored back after the
+# DI are loaded from their words of Regs and stored back after the
 # interrupt; the answer is the carry flag.  BP is kept, as some BIOSes
 # lose it.
         .globl Bios10Call, Dos21Call, Dos2FCall
@@ -81,22 +57,22 @@ LoadRegs:
         pushl   %eax               # the Regs pointer, for StoreRegs
         pushl   %ecx
         mov     %ax, %si
-        mov     2(%si), %bx
-        mov     4(%si), %cx
-        mov     6(%si), %dx
-        mov     10(%si), %di
-        mov     (%si), %ax
-        mov     8(%si), %si
+        mov     RegsBX(%si), %bx
+        mov     RegsCX(%si), %cx
+        mov     RegsDX(%si), %dx
+        mov     RegsDI(%si), %di
+        mov     RegsAX(%si), %ax
+        mov     RegsSI(%si), %si
         retl
 
 StoreRegs:
         popl    %ebp               # the Regs pointer; flags stay as they are
-        mov     %ax, (%bp)
-        mov     %bx, 2(%bp)
-        mov     %cx, 4(%bp)
-        mov     %dx, 6(%bp)
-        mov     %si, 8(%bp)
-        mov     %di, 10(%bp)
+        mov     %ax, RegsAX(%bp)
+        mov     %bx, RegsBX(%bp)
+        mov     %cx, RegsCX(%bp)
+        mov     %dx, RegsDX(%bp)
+        mov     %si, RegsSI(%bp)
+        mov     %di, RegsDI(%bp)
         setc    %al
         movzbl  %al, %eax
         popl    %ebp

@@ -15,6 +15,7 @@
 # use goes straight on to the handler before ours.  DOS console reads and
 # the status services are passed on from the caller's stack.
 
+#include "realmode/needs386.inc"
 #include "tavikdrv/dos/frame.h"
 
         .code16
@@ -429,34 +430,12 @@ OutError: .word 0
 OutFunction: .byte 0
 OutByte: .byte  0
 
-# ---- The start: TAVIKDRV needs a 386, as its C++ code does.  On an 8086
-# the top four flag bits cannot be cleared, on a 286 in real mode bits
-# 12-14 cannot be set.
+# ---- The start: TAVIKDRV needs a 386, as its C++ code does.
         .section .transient.text,"ax"
 DriverStart:
-        pushf
-        xor     %ax, %ax
-        push    %ax
-        popf
-        pushf
-        pop     %ax
-        mov     $0x7000, %bx
-        push    %bx
-        popf
-        pushf
-        pop     %bx
-        popf
-        test    $0x8000, %ax
-        jnz     1f
-        test    $0x7000, %bx
-        jz      1f
+        Needs386 NeedsA386, 1
         movzwl  %sp, %esp
         calll   DriverMain
-1:      mov     $NeedsA386, %dx
-        mov     $0x09, %ah
-        int     $0x21
-        mov     $0x4C01, %ax
-        int     $0x21
 NeedsA386:
         .ascii  "TAVIKDRV needs a 386 or later\r\n$"
         .section .note.GNU-stack,"",@progbits

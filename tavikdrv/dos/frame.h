@@ -7,26 +7,22 @@
 #ifndef TAVIK_TAVIKDRV_DOS_FRAME_H
 #define TAVIK_TAVIKDRV_DOS_FRAME_H
 
-#ifdef __ASSEMBLER__
-#define FRAME_OFFSET(name, offset) .set name, offset
-#else
-#define FRAME_OFFSET(name, offset) const unsigned name = offset;
-#endif
+#include "realmode/offset.h"
 
 // Enter's frame: PUSHAL below DS, ES and FS.
-FRAME_OFFSET(FrameBX, 16)
-FRAME_OFFSET(FrameDX, 20)
-FRAME_OFFSET(FrameDL, 20)
-FRAME_OFFSET(FrameCX, 24)
-FRAME_OFFSET(FrameAX, 28)
-FRAME_OFFSET(FrameAL, 28)
-FRAME_OFFSET(FrameAH, 29)
-FRAME_OFFSET(FrameDS, 32)
+SHARED_OFFSET(FrameBX, 16)
+SHARED_OFFSET(FrameDX, 20)
+SHARED_OFFSET(FrameDL, 20)
+SHARED_OFFSET(FrameCX, 24)
+SHARED_OFFSET(FrameAX, 28)
+SHARED_OFFSET(FrameAL, 28)
+SHARED_OFFSET(FrameAH, 29)
+SHARED_OFFSET(FrameDS, 32)
 
 // The caller's return words, under its BP.
-FRAME_OFFSET(ReturnIP, 2)
-FRAME_OFFSET(ReturnCS, 4)
-FRAME_OFFSET(ReturnFlags, 6)
+SHARED_OFFSET(ReturnIP, 2)
+SHARED_OFFSET(ReturnCS, 4)
+SHARED_OFFSET(ReturnFlags, 6)
 
 #ifndef __ASSEMBLER__
 #include <stddef.h>
@@ -49,7 +45,5 @@ static_assert(offsetof(CallerReturn, ip) == ReturnIP);
 static_assert(offsetof(CallerReturn, cs) == ReturnCS);
 static_assert(offsetof(CallerReturn, flags) == ReturnFlags);
 #endif
-
-#undef FRAME_OFFSET
 
 #endif

@@ -21,14 +21,16 @@ const uint16_t MultiplexCheck = 0xD400;  // AH: the driver's multiplex id
 const uint16_t Signature = 0x544B;       // "TK", in BX of the answer
 
 void Say(const char* text) {
-  Regs r{.ax = 0x0900, .dx = uint16_t(uintptr_t(text)), .es = OwnSegment()};
+  Regs r = Call(0x0900, 0, 0, Near(text));
+  r.es = OwnSegment();
   InterruptCall<0x21>(r);
 }
 
 // Ends the program through INT 21h function: 4Ch with a status, or 31h
 // staying resident with DX paragraphs from the PSP on.
 [[noreturn]] void Terminate(uint16_t function, uint16_t dx) {
-  Regs r{.ax = function, .dx = dx, .es = OwnSegment()};
+  Regs r = Call(function, 0, 0, dx);
+  r.es = OwnSegment();
   InterruptCall<0x21>(r);
   __builtin_unreachable();
 }
@@ -38,7 +40,8 @@ void Say(const char* text) {
 // The installed driver's segment, 0 when none answers.  CX of the answer is
 // its INT 2Fh entry's offset, the same as ours when it is this build.
 uint16_t Installed(bool& sameBuild) {
-  Regs r{.ax = MultiplexCheck, .es = OwnSegment()};
+  Regs r = Call(MultiplexCheck);
+  r.es = OwnSegment();
   InterruptCall<0x2F>(r);
   sameBuild = r.cx == uint16_t(uintptr_t(Hook2F));
   return uint8_t(r.ax) == 0xFF && r.bx == Signature ? r.es : 0;
@@ -72,7 +75,8 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
   // The environment is not needed resident.
   uint16_t environment = FarWord(OwnSegment(), PspEnvironment);
   if (environment) {
-    Regs r{.ax = 0x4900, .es = environment};
+    Regs r = Call(0x4900);
+    r.es = environment;
     InterruptCall<0x21>(r);
     SetFarWord(OwnSegment(), PspEnvironment, 0);
   }
@@ -111,10 +115,11 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     }
   }
   for (const Hook& h : Hooks) {
-    uint16_t at = uint16_t(uintptr_t(h.old));
+    uint16_t at = Near(h.old);
     SetVector(h.vector, FarWord(segment, at) | uint32_t(FarWord(segment, at + 2)) << 16);
   }
-  Regs r{.ax = 0x4900, .es = segment};
+  Regs r = Call(0x4900);
+  r.es = segment;
   InterruptCall<0x21>(r);
   Say("TAVIKDRV unloaded\r\n$");
   End(0);

@@ -1,0 +1,13 @@
+// SHARED_OFFSET(name, offset): an offset that assembly and C++ read from
+// one header, a .set symbol in a .S file and a constant in C++, where
+// static_assert checks it against the struct it lies in.
+#ifndef TAVIK_REALMODE_OFFSET_H
+#define TAVIK_REALMODE_OFFSET_H
+
+#ifdef __ASSEMBLER__
+#define SHARED_OFFSET(name, offset) .set name, offset
+#else
+#define SHARED_OFFSET(name, offset) const unsigned name = offset;
+#endif
+
+#endif
