@@ -28,18 +28,24 @@ function(tavik_dos_helper name var)
   set(${var} ${com} PARENT_SCOPE)
 endfunction()
 
+# tavik_dos_test_program(TARGET SOURCE GTEST DEFINITION...): the GoogleTest
+# program TARGET of a DOS suite, linked to GTEST (GTest::gtest when it has
+# its own main), the sources' root on its include path; it knows TAVIK.EXE
+# and KEYRUN.COM (TAVIK_EXE_PATH, KEYRUN_PATH) and the DEFINITIONs.
+function(tavik_dos_test_program target source gtest)
+  add_executable(${target} ${CMAKE_SOURCE_DIR}/${source})
+  target_link_libraries(${target} PRIVATE ${gtest})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${target} PRIVATE TAVIK_EXE_PATH="${TAVIK_EXE}" KEYRUN_PATH="${TAVIK_KEYRUN}" ${ARGN})
+endfunction()
+
 if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
   tavik_dos_helper(KEYRUN TAVIK_KEYRUN)
 
-  add_executable(tavik_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/dos_test.cpp)
-  target_link_libraries(tavik_dos_tests PRIVATE GTest::gtest)
-  target_include_directories(tavik_dos_tests PRIVATE ${CMAKE_SOURCE_DIR})
-  target_compile_definitions(tavik_dos_tests PRIVATE
-    TAVIK_EXE_PATH="${TAVIK_EXE}"
+  tavik_dos_test_program(tavik_dos_tests tests/dos/dos_test.cpp GTest::gtest
     TAVIK_DOS_BIN="${CMAKE_BINARY_DIR}/tavik.bin"
     TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
     TAVIK_NM="${CMAKE_NM}"
-    KEYRUN_PATH="${TAVIK_KEYRUN}"
     TAVIK_DOS_WORK="${TAVIK_DOS_WORK}"
     ${TAVIK_GOLDEN_DEFINITIONS})
   add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)

@@ -24,13 +24,8 @@ endif()
 tavik_dos_helper(CONIO TAVIK_CONIO)
 set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds the tested TAVIKDRV.COM there
 
-add_executable(tavikdrv_dos_tests ${CMAKE_SOURCE_DIR}/tests/dos/tavikdrv_test.cpp)
-target_link_libraries(tavikdrv_dos_tests PRIVATE GTest::gtest)
-target_include_directories(tavikdrv_dos_tests PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_definitions(tavikdrv_dos_tests PRIVATE
-  TAVIK_EXE_PATH="${TAVIK_EXE}"
+tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gtest
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
-  KEYRUN_PATH="${TAVIK_KEYRUN}"
   CONIO_PATH="${TAVIK_CONIO}"
   TAVIKDRV_WORK="${TAVIKDRV_WORK}")
 add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)

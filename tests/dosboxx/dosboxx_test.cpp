@@ -1,0 +1,103 @@
+// TAVIK.EXE and TAVIKDRV.COM under DOSBox-X, the WebAssembly build that
+// run.js starts in Node.  Each case is one start in a folder of its own:
+// its [autoexec] runs the programs from drive C (KEYRUN.COM catching a
+// screen, CONIO.COM writing to the console through DOS), then keys are
+// pressed at the shell's prompt, a command at a time, and the drive comes
+// back.  The commands the keys type leave their marks in files.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "tests/common/records.h"
+#include "tests/dos/dosbox.h"
+
+namespace {
+
+using namespace dosbox;
+
+const std::string Escape = "\x1b";
+
+struct Start {
+  bool ansi = true;                   // [dos] ansi.sys: DOSBox-X's own ANSI console, on by default
+  std::vector<std::string> autoexec;  // the lines after "mount c ." and "c:"
+  std::vector<std::string> steps;     // run.js's, once the [autoexec] is through
+  std::map<std::string, Bytes> files{};
+};
+
+// The set-up: the start banner is left out, as its own check for the ANSI
+// driver now and then traps the WebAssembly build; fixed cycles, as the
+// fastest ones do too.
+std::string Conf(const Start& s) {
+  std::string conf = "[dosbox]\nstartbanner=false\nmemsize=4\n[cpu]\ncycles=fixed 20000\n[dos]\nansi.sys=";
+  conf += s.ansi ? "true" : "false";
+  conf += "\n[autoexec]\nmount c .\nc:\n";
+  for (const auto& line : s.autoexec) conf += line + "\n";
+  return conf + "echo.>READY\n";
+}
+
+// Runs the start in DOSBOXX_DIR/NAME and gives drive C back, the run's
+// report in run.log beside it.
+fs::path Started(const std::string& name, Start s) {
+  fs::path work = fs::path(DOSBOXX_DIR) / "cases" / name;
+  fs::remove_all(work);
+  fs::create_directories(work / "c");
+  for (const char* program : {TAVIK_EXE_PATH, TAVIKDRV_PATH, KEYRUN_PATH, CONIO_PATH})
+    fs::copy_file(program, work / "c" / fs::path(program).filename());
+  for (const auto& [file, bytes] : s.files) WriteFile(work / "c" / file, bytes);
+  // Each KEYRUN NAME gets the plain set-up: mode 3, no fault, no keys.
+  for (const auto& line : s.autoexec)
+    if (line.rfind("KEYRUN ", 0) == 0) WriteSetup(work / "c" / (line.substr(7, line.find(' ', 7) - 7) + ".KEY"), {});
+  WriteText(work / "dosbox.conf", Conf(s));
+  s.steps.insert(s.steps.begin(), "wait READY");
+  std::string steps;
+  for (const auto& step : s.steps) steps += step + "\n";
+  WriteText(work / "steps", steps);
+  std::string command = "NODE_PATH=\"" + (fs::path(DOSBOXX_DIR) / "node_modules").string() + "\" timeout 90 \"" +
+                        TAVIK_NODE_PATH + "\" \"" + DOSBOXX_RUN + "\" \"" + work.string() + "\" > \"" +
+                        (work / "run.log").string() + "\" 2>&1";
+  EXPECT_EQ(system(command.c_str()), 0) << ReadText(work / "run.log");
+  return work / "c";
+}
+
+// KEY at the prompt, then the wait for the file its command writes.
+std::vector<std::string> Press(const std::string& key, const std::string& file) {
+  return {"keys " + key, "wait " + file};
+}
+
+Bytes AsBytes(const records::Record& r) { return Bytes(r.begin(), r.end()); }
+
+// CONIO.COM's script: one write of TEXT to standard output (INT 21h 40h).
+Bytes Written(const std::string& text) {
+  Bytes script = {0x40, 1, uint8_t(text.size()), uint8_t(text.size() >> 8)};
+  script.insert(script.end(), text.begin(), text.end());
+  return script;
+}
+
+// Coloured text with F3's definition inside it, as a program's output
+// may hold it: the colours go to the console, the definition to TAVIKDRV.
+const std::string ColouredText =
+    Escape + "[1;31mRED" + Escape + records::CommandText(3, "echo F3>F3.TXT") + Escape + "[0m PLAIN";
+
+TEST(DosboxX, TavikdrvTakesADefinitionAmidColoursBesideTheAnsiConsole) {
+  fs::path c = Started("colours", {.autoexec = {"TAVIKDRV", "KEYRUN COL CONIO.COM COL"},
+                                   .steps = Press("F3", "F3.TXT"),
+                                   .files = {{"COL.CIO", Written(ColouredText)}}});
+  Result r = ReadResult(c, "COL");
+  EXPECT_EQ(Row(r, 1), "RED PLAIN");
+  EXPECT_EQ(Colours(r, 1, 1), 0x0C) << "bright red, drawn by DOSBox-X's ANSI console";
+  EXPECT_EQ(Colours(r, 1, 5), 0x07);
+  EXPECT_EQ(ReadText(c / "F3.TXT"), "F3\r\n");
+}
+
+TEST(DosboxX, TavikSetsTheKeysThroughTavikdrvWithoutTheAnsiConsole) {
+  fs::path c = Started("load", {.ansi = false,
+                                .autoexec = {"TAVIKDRV", "KEYRUN LOAD TAVIK.EXE -L KEYS"},
+                                .steps = Press("F2", "F2.TXT"),
+                                .files = {{"KEYS.CFG", AsBytes(records::RecordWith({{2, "echo F2>F2.TXT"}}))}}});
+  Result r = ReadResult(c, "LOAD");
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via KEYS.cfg", ""}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\n");
+}
+
+}  // namespace
