@@ -6,7 +6,14 @@
 #   DOC/TAVIK/LICENSE.TXT     the licence, LICENSE
 #   DOC/TAVIK/README.TXT      what the package holds, docs/README.TXT
 #   DOC/TAVIK/TAVIK.TXT       the manual, docs/TAVIK.TXT
-#   SOURCE/TAVIK/SOURCES.ZIP  the source tree: every file git tracks
+#   SOURCE/TAVIK/SOURCES.ZIP  the source tree: every file git tracks, and
+#                             MANIFEST, the list of those files
+#
+# The source list comes from git where the source folder is the top of a
+# git work tree, and otherwise from the MANIFEST that an unpacked
+# SOURCES.ZIP carries: such a tree packs the same SOURCES.ZIP again.  With
+# neither, the package holds no SOURCES.ZIP.  MANIFEST holds a line per
+# file, its mode (644, or 755 for a script) and its path.
 #
 # The texts get CR LF line ends, and the project version and the release
 # date in place of @PROJECT_VERSION@ and @TAVIK_PACKAGE_DATE@.
@@ -74,21 +81,32 @@ if(CMAKE_SCRIPT_MODE_FILE)
   stage_text(${MANUAL} DOC/TAVIK/TAVIK.TXT)
   list(APPEND entries DOC/TAVIK/LICENSE.TXT DOC/TAVIK/README.TXT DOC/TAVIK/TAVIK.TXT)
 
-  # The sources: the files git tracks, as they stand in the work tree,
-  # with the modes git keeps for them (644, or 755 for a script).
+  # The sources, as they stand in the tree, with their modes: first the
+  # list, "MODE PATH" lines, from git or from the tree's MANIFEST.
+  set(listed "")
   if(GIT)
     execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} ls-files --stage
                     OUTPUT_VARIABLE tracked COMMAND_ERROR_IS_FATAL ANY)
     string(REGEX REPLACE "\n$" "" tracked "${tracked}")
     string(REPLACE "\n" ";" tracked "${tracked}")
-    set(sources "")
     foreach(line IN LISTS tracked)
-      string(REGEX MATCH "^([0-7]+) [0-9a-f]+ [0-9]+\t(.*)$" ignored "${line}")
+      string(REGEX MATCH "^[0-7]*([0-7][0-7][0-7]) [0-9a-f]+ [0-9]+\t(.*)$" ignored "${line}")
+      if(NOT CMAKE_MATCH_2 STREQUAL "MANIFEST")
+        list(APPEND listed "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+  elseif(MANIFEST)
+    file(STRINGS ${MANIFEST} listed)
+  endif()
+  if(listed)
+    set(sources MANIFEST)
+    foreach(line IN LISTS listed)
+      string(REGEX MATCH "^([0-7]+) (.*)$" ignored "${line}")
       set(path ${CMAKE_MATCH_2})
       get_filename_component(folder ${STAGE}/sources/${path} DIRECTORY)
       file(MAKE_DIRECTORY ${folder})
       file(COPY_FILE ${SOURCE_DIR}/${path} ${STAGE}/sources/${path})
-      if(CMAKE_MATCH_1 STREQUAL "100755")
+      if(CMAKE_MATCH_1 STREQUAL "755")
         file(CHMOD ${STAGE}/sources/${path} FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
              GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
       else()
@@ -96,6 +114,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
       endif()
       list(APPEND sources ${path})
     endforeach()
+    list(JOIN listed "\n" manifest)
+    file(WRITE ${STAGE}/sources/MANIFEST "${manifest}\n")
+    file(CHMOD ${STAGE}/sources/MANIFEST FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     file(MAKE_DIRECTORY ${STAGE}/SOURCE/TAVIK)
     pack(${STAGE}/sources ${STAGE}/SOURCE/TAVIK/SOURCES.ZIP ${sources})
     file(REMOVE_RECURSE ${STAGE}/sources)
@@ -127,10 +148,24 @@ if(NOT TAVIK_ZIPTOOL)
 endif()
 find_package(Git QUIET)
 set(TAVIK_GIT "")
+set(TAVIK_MANIFEST "")
 set(TAVIK_TRACKED "")
 if(GIT_FOUND)
-  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} ls-files
-                  OUTPUT_VARIABLE TAVIK_TRACKED RESULT_VARIABLE status ERROR_QUIET)
+  # git only where this folder is the top of its work tree: a tree
+  # unpacked inside another one is not that one's.
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} rev-parse --show-toplevel
+                  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status ERROR_QUIET)
+  if(status EQUAL 0)
+    file(REAL_PATH "${top}" top)
+    file(REAL_PATH "${CMAKE_SOURCE_DIR}" here)
+    if(NOT top STREQUAL here)
+      set(status 1)
+    endif()
+  endif()
+  if(status EQUAL 0)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_SOURCE_DIR} ls-files
+                    OUTPUT_VARIABLE TAVIK_TRACKED RESULT_VARIABLE status ERROR_QUIET)
+  endif()
   if(status EQUAL 0)
     set(TAVIK_GIT ${GIT_EXECUTABLE})
     string(REGEX REPLACE "\n$" "" TAVIK_TRACKED "${TAVIK_TRACKED}")
@@ -145,8 +180,15 @@ if(GIT_FOUND)
     endif()
   endif()
 endif()
-if(NOT TAVIK_GIT)
-  message(STATUS "Not a git work tree: TAVIK.ZIP is made without SOURCE\\TAVIK\\SOURCES.ZIP")
+if(NOT TAVIK_GIT AND EXISTS ${CMAKE_SOURCE_DIR}/MANIFEST)
+  set(TAVIK_MANIFEST ${CMAKE_SOURCE_DIR}/MANIFEST)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVIK_MANIFEST})
+  file(STRINGS ${TAVIK_MANIFEST} TAVIK_TRACKED)
+  list(TRANSFORM TAVIK_TRACKED REPLACE "^[0-7]+ " "${CMAKE_SOURCE_DIR}/")
+  list(APPEND TAVIK_TRACKED ${TAVIK_MANIFEST})
+endif()
+if(NOT TAVIK_GIT AND NOT TAVIK_MANIFEST)
+  message(STATUS "Not a git work tree and no MANIFEST: TAVIK.ZIP is made without SOURCE\\TAVIK\\SOURCES.ZIP")
 endif()
 
 # The rule is made once every file of this folder has had its say, so
@@ -168,6 +210,7 @@ set(README "@CMAKE_SOURCE_DIR@/docs/README.TXT")
 set(MANUAL "@CMAKE_SOURCE_DIR@/docs/TAVIK.TXT")
 set(SOURCE_DIR "@CMAKE_SOURCE_DIR@")
 set(GIT "@TAVIK_GIT@")
+set(MANIFEST "@TAVIK_MANIFEST@")
 set(ZIPTOOL "@TAVIK_ZIPTOOL@")
 set(PROJECT_VERSION "@PROJECT_VERSION@")
 set(TAVIK_PACKAGE_DATE "@TAVIK_PACKAGE_DATE@")

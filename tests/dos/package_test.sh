@@ -2,11 +2,14 @@
 # TAVIK.ZIP unpacked by Info-ZIP's unzip, a tool of its own: exactly the
 # files of the FreeDOS layout, the texts as DOS wants them and of this
 # version, the LSM's fields and the files it lists, the licence, the
-# sources (every file git tracks, as the work tree holds it), the same
-# bytes when packed once more, and the programs byte for byte the files
-# that the DOSBox tests ran.  Status 77 (skipped) where unzip is missing,
-# and, after the other checks, where a part could not be compared: no
-# DOSBox test in this build (TESTED is "-"), or not a git work tree.
+# sources (every file of the tree's list, as the tree holds it, and the
+# list itself as MANIFEST), the same bytes when packed once more, and the
+# programs byte for byte the files that the DOSBox tests ran.  The tree's
+# list is what git tracks where SOURCE-DIR is the top of a git work tree,
+# otherwise the MANIFEST of an unpacked SOURCES.ZIP.  Status 77 (skipped)
+# where unzip is missing, and, after the other checks, where a part could
+# not be compared: no DOSBox test in this build (TESTED is "-"), or a tree
+# with no list (no SOURCES.ZIP is then packed).
 #
 #   package_test.sh TAVIK.ZIP TESTED VERSION WORK-DIR SOURCE-DIR INPUTS CMAKE PROGRAM...
 #
@@ -30,6 +33,17 @@ rm -rf "$work" && mkdir -p "$work/package" || exit 1
 unzip -q "$zip" -d "$work/package" || { echo "FAIL: unzip cannot unpack $zip"; exit 1; }
 package=$work/package
 
+# The tree's list of sources, "MODE PATH" lines, as the package should
+# carry it; empty when there is none.
+if [ "$(git -C "$source" rev-parse --show-toplevel 2>/dev/null)" = "$(cd "$source" && pwd -P)" ]; then
+  git -C "$source" ls-files --stage | sed 's/^[0-7]*\([0-7][0-7][0-7]\) [0-9a-f]* [0-9]*	/\1 /' |
+    grep -vx '[0-7]* MANIFEST' >"$work/list"
+elif [ -f "$source/MANIFEST" ]; then
+  cp "$source/MANIFEST" "$work/list"
+else
+  : >"$work/list"
+fi
+
 # The entries, directories left out.
 entries=$(unzip -Z1 "$zip" | grep -v '/$' | LC_ALL=C sort)
 expected=$({
@@ -38,7 +52,7 @@ expected=$({
   echo DOC/TAVIK/LICENSE.TXT
   echo DOC/TAVIK/README.TXT
   echo DOC/TAVIK/TAVIK.TXT
-  echo SOURCE/TAVIK/SOURCES.ZIP
+  [ ! -s "$work/list" ] || echo SOURCE/TAVIK/SOURCES.ZIP
 } | LC_ALL=C sort)
 [ "$entries" = "$expected" ] || fail "entries are '$(echo $entries)', not '$(echo $expected)'"
 
@@ -89,27 +103,29 @@ fi
 [ "$(head -n 1 "$source/LICENSE")" = "MIT License" ] || fail "LICENSE is not the MIT License"
 grep -qx "Copyright (c) 2026 the tavik developers" "$source/LICENSE" || fail "LICENSE names no copyright of 2026 the tavik developers"
 
-# The sources: exactly the files git tracks, each as the work tree holds
-# it, scripts still executable, the licence among them.
+# The sources: MANIFEST, the tree's list, and exactly the files it
+# names, each as the tree holds it, scripts still executable, the licence
+# among them.
 sources=$work/sources
 mkdir -p "$sources"
-if ! unzip -q "$package/SOURCE/TAVIK/SOURCES.ZIP" -d "$sources"; then
-  fail "unzip cannot unpack SOURCE/TAVIK/SOURCES.ZIP"
-elif ! git -C "$source" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "$source is not a git work tree: the sources are not compared"
+if [ ! -s "$work/list" ]; then
+  echo "$source is not the top of a git work tree and has no MANIFEST: no sources to compare"
   untested=1
+elif ! unzip -q "$package/SOURCE/TAVIK/SOURCES.ZIP" -d "$sources"; then
+  fail "unzip cannot unpack SOURCE/TAVIK/SOURCES.ZIP"
 else
-  unzip -Z1 "$package/SOURCE/TAVIK/SOURCES.ZIP" | grep -v '/$' >"$work/in-zip"
-  git -C "$source" ls-files >"$work/tracked"
+  cmp -s "$sources/MANIFEST" "$work/list" || fail "SOURCES.ZIP's MANIFEST is not the tree's list of sources"
+  sed 's/^[0-7]* //' "$work/list" >"$work/tracked"
+  unzip -Z1 "$package/SOURCE/TAVIK/SOURCES.ZIP" | grep -v '/$' | grep -vx MANIFEST >"$work/in-zip"
   if ! diff "$work/tracked" "$work/in-zip" >"$work/listed"; then
-    fail "SOURCES.ZIP does not hold the tracked files (< tracked only, > in the zip only): $(grep '^[<>]' "$work/listed" | head -n 5 | tr '\n' ' ')"
+    fail "SOURCES.ZIP does not hold the listed files (< listed only, > in the zip only): $(grep '^[<>]' "$work/listed" | head -n 5 | tr '\n' ' ')"
   fi
   while IFS= read -r path; do
     [ -f "$sources/$path" ] || continue
     cmp -s "$sources/$path" "$source/$path" || echo "$path"
   done <"$work/tracked" >"$work/differ"
-  [ ! -s "$work/differ" ] || fail "SOURCES.ZIP differs from the work tree in: $(head -n 5 "$work/differ" | tr '\n' ' ')"
-  git -C "$source" ls-files --stage | sed -n 's/^100755 [0-9a-f]* [0-9]*\t//p' | while IFS= read -r path; do
+  [ ! -s "$work/differ" ] || fail "SOURCES.ZIP differs from the tree in: $(head -n 5 "$work/differ" | tr '\n' ' ')"
+  sed -n 's/^755 //p' "$work/list" | while IFS= read -r path; do
     [ -x "$sources/$path" ] || echo "$path"
   done >"$work/not-executable"
   [ ! -s "$work/not-executable" ] || fail "no longer executable in SOURCES.ZIP: $(head -n 5 "$work/not-executable" | tr '\n' ' ')"
