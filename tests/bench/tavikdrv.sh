@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# TAVIKDRV's cost beside no driver, in emulated cycles: console output
+# through each DOS path, keys typed into a line read, loading a table and
+# resetting it, and the memory it keeps.  Usage:
+#   tests/bench/tavikdrv.sh [BUILD]   (BUILD: build/default)
+# BUILD holds TAVIK.EXE, TAVIKDRV.COM and the helpers OUTTIME.COM,
+# KEYTIME.COM and LARGEST.COM (tests/bench/*.asm, built where nasm is);
+# TAVIKDRV=FILE measures another TAVIKDRV.COM, TAVIK_FREEDOS_IMAGE names
+# the FreeDOS boot floppy (only read).
+#
+# DOSBox 0.74 runs with core=normal, cputype=pentium_slow and cycles=fixed
+# 10000: RDTSC then counts emulated cycles, and fresh runs agree to the
+# cycle.  Two hosts: the FreeDOS kernel booted from a copy of the floppy
+# (DOS is emulated code there, its costs add up as on a PC), and DOSBox's
+# own DOS (host code: a few cycles a call, so any hook looks dear there).
+# On each host one session runs without the driver and one with it, all
+# four at once; each cell is the driver's figure over the one without.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=${1:-build/default}
+driver=${TAVIKDRV:-$build/TAVIKDRV.COM}
+image=${TAVIK_FREEDOS_IMAGE:-$here/../../../shared/freedos/FREEDOS.IMG}
+runner=$here/../dos/freedos.sh
+. "$here/../common/records.sh"
+for file in "$build/TAVIK.EXE" "$driver" "$build/OUTTIME.COM" "$build/KEYTIME.COM" "$build/LARGEST.COM"; do
+  [ -f "$file" ] || { echo "tavikdrv.sh: $file is missing (build the bench helpers: nasm)" >&2; exit 2; }
+done
+command -v dosbox >/dev/null || { echo "tavikdrv.sh: dosbox is not installed" >&2; exit 2; }
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavikdrv-bench.XXXXXX")
+[ -n "${TAVIK_BENCH_KEEP:-}" ] && echo "tavikdrv.sh: the sessions are in $work" >&2 || trap 'rm -rf "$work"' EXIT
+
+# ---- The files every session gets.
+
+files=$work/files
+mkdir -p "$files"
+cp "$build/TAVIK.EXE" "$build/OUTTIME.COM" "$build/KEYTIME.COM" "$build/LARGEST.COM" "$files/"
+cp "$driver" "$files/TAVIKDRV.COM"
+# The table: all 40 keys with the key editor's longest command, 66
+# characters, each its own.
+pairs=()
+for key in $(seq 1 40); do
+  command=$(printf 'echo key %02d ' "$key")
+  while [ ${#command} -lt 66 ]; do command+=$(printf "\\$(printf %03o $((97 + (key + ${#command}) % 26)))"); done
+  pairs+=("$key=$command")
+done
+record_with "$files/FULL.CFG" "${pairs[@]}" || exit 1
+# Keys as BIOS words: 40 letters and Enter; F1 (the first entry) and Alt
+# F10 (the 40th), each giving its command and Enter.
+keys() { for word in "$@"; do printf "\\$(printf %03o $((word & 255)))\\$(printf %03o $((word >> 8)))"; done; }
+letters=()
+for i in $(seq 0 39); do letters+=($(((0x1E << 8) | (97 + i % 26)))); done
+keys "${letters[@]}" $((0x1C0D)) >"$files/ORD.KEY"
+keys $((59 << 8)) >"$files/FIRST.KEY"
+keys $((113 << 8)) >"$files/LAST.KEY"
+
+# The steps: the driver's session loads it after FREE0.
+batch() {
+  printf 'LARGEST FREE0\r\n'
+  [ "$1" = none ] || printf 'TAVIKDRV\r\n'
+  printf 'LARGEST FREE1\r\n'
+  printf 'OUTTIME LOAD1 TAVIK.EXE -L FULL -Q\r\nOUTTIME LOAD2 TAVIK.EXE -L FULL -Q\r\n'
+  printf 'OUTTIME RESET TAVIK.EXE -R -Q\r\nOUTTIME OUT\r\nOUTTIME LOAD3 TAVIK.EXE -L FULL -Q\r\nKEYTIME ORD\r\n'
+  [ "$1" = none ] || printf 'KEYTIME FIRST\r\nKEYTIME LAST\r\n'
+}
+
+timing_conf() { printf '[cpu]\ncore=normal\ncputype=pentium_slow\ncycles=fixed 10000\n'; }
+
+# ---- The sessions.
+
+# dosbox_session NAME none|driver: DOSBox's own DOS, from drive C.
+dosbox_session() {
+  local dir=$work/$1
+  mkdir -p "$dir/c" && cp "$files"/* "$dir/c/" && batch "$2" >"$dir/c/BENCH.BAT"
+  {
+    printf '[sdl]\noutput=surface\n[dosbox]\nmemsize=4\n'
+    timing_conf
+    printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n'
+    printf 'mount c "%s"\nc:\ncall BENCH.BAT\nexit\n' "$dir/c"
+  } >"$dir/dosbox.conf"
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 600 dosbox -conf dosbox.conf -noconsole \
+    >dosbox.log 2>&1)
+  ln -s c "$dir/results"
+}
+
+# freedos_session NAME none|driver: the FreeDOS kernel, from drive A.
+freedos_session() {
+  local dir=$work/$1
+  mkdir -p "$dir" && batch "$2" >"$dir/bench.bat" && timing_conf >"$dir/timing.conf"
+  sh "$runner" -t 600 -c "$dir/timing.conf" "$image" "$dir/run" "$dir/bench.bat" "$files"/* >"$dir/runner.log" 2>&1
+  ln -s run/a "$dir/results"
+}
+
+hosts=(dosbox)
+if [ -f "$runner" ] && [ -f "$image" ] && command -v mcopy >/dev/null; then
+  hosts=(freedos dosbox)
+else
+  echo "tavikdrv.sh: no FreeDOS runs (needs $runner, $image and mtools)" >&2
+fi
+for host in "${hosts[@]}"; do
+  for kind in none driver; do "${host}_session" "$host-$kind" "$kind" & done
+done
+wait
+
+# ---- The figures.
+
+# dword HOST-KIND NAME [INDEX]: the INDEX-th dword of NAME.TIM, empty when
+# it is not there.
+dword() {
+  local file=$work/$1/results/$2.TIM
+  [ -f "$file" ] && od -An -tu4 -j $((${3:-0} * 4)) -N4 "$file" | tr -d ' '
+}
+# ratio A B: A / B with two decimals, "?" when either is missing.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "?"; else printf "%.2f", a / b }'; }
+# key_cost HOST-KIND N: the cycles of the N-th key of the line read (from
+# its read to the next one).
+key_cost() {
+  local file=$work/$1/results/ORD.TIM
+  [ -f "$file" ] || return
+  od -An -tu4 -j $((8 + ($2 - 1) * 4)) -N8 "$file" | awk '{ print $2 - $1 }'
+}
+# per_key HOST-KIND: the cycles of the whole read over the keys read.
+per_key() {
+  local total
+  total=$(dword "$1" ORD) || return
+  awk -v t="$total" 'BEGIN { printf "%d", t / 41 }'
+}
+# read_count HOST-KIND NAME: the characters a line read took.
+read_count() {
+  local file=$work/$1/results/$2.TIM
+  [ -f "$file" ] && od -An -tu2 -j 4 -N2 "$file" | tr -d ' '
+}
+
+paths=("40h, 4000 bytes a call" "40h, 80 bytes a call" "40h, 1 byte a call" "09h, 4000-byte strings" "02h" "06h")
+cell() { ratio "$(dword "$1-driver" OUT "$2")" "$(dword "$1-none" OUT "$2")"; }
+row() { printf '| %-34s |' "$1"; shift; printf ' %-22s |' "$@"; printf '\n'; }
+
+echo "TAVIKDRV's cycles over no driver's: DOSBox 0.74, core=normal, cputype=pentium_slow, cycles=fixed 10000"
+echo
+titles=() header=()
+for host in "${hosts[@]}"; do
+  name=$([ "$host" = freedos ] && echo "FreeDOS kernel" || echo "DOSBox's DOS")
+  titles+=("$name") header+=("$name, plain" "$name, colour")
+done
+row "path" "${header[@]}"
+row "---" "${header[@]//*/---}"
+for i in "${!paths[@]}"; do
+  cells=()
+  for host in "${hosts[@]}"; do cells+=("$(cell "$host" "$i")" "$(cell "$host" $((i + 6)))"); done
+  row "${paths[$i]}" "${cells[@]}"
+done
+echo
+row "keys and tables" "${titles[@]}"
+row "---" "${hosts[@]//*/---}"
+line() {
+  local title=$1 cells=() host
+  shift
+  for host in "${hosts[@]}"; do cells+=("$("$@" "$host")"); done
+  row "$title" "${cells[@]}"
+}
+typing() { ratio "$(per_key "$1-driver")" "$(per_key "$1-none")"; }
+typing_at() { ratio "$(key_cost "$2-driver" "$1")" "$(key_cost "$2-none" "$1")"; }
+cycles_a_key() { echo "$(per_key "$1-driver") / $(per_key "$1-none")"; }
+entries() { ratio "$(dword "$1-driver" LAST)" "$(dword "$1-driver" FIRST)"; }
+one_read() { echo "$(read_count "$1-driver" FIRST) and $(read_count "$1-driver" LAST)"; }
+again() { ratio "$(dword "$1-driver" LOAD2)" "$(dword "$1-driver" LOAD1)"; }
+reset() { ratio "$(dword "$1-driver" RESET)" "$(dword "$1-driver" LOAD1)"; }
+kilo() { awk -v c="$(dword "$1" "$2")" 'BEGIN { if (c == "") print "?"; else printf "%dK", c / 1000 }'; }
+loads() { echo "$(kilo "$1-driver" LOAD1) $(kilo "$1-driver" LOAD2) $(kilo "$1-driver" RESET)"; }
+loads_none() { echo "$(kilo "$1-none" LOAD1) $(kilo "$1-none" RESET)"; }
+resident() { awk -v a="$(dword "$1-driver" FREE0)" -v b="$(dword "$1-driver" FREE1)" 'BEGIN { print a == "" || b == "" ? "?" : a - b }'; }
+line "typing, per key (40 keys, Enter)" typing
+line "  cycles a key, driver / none" cycles_a_key
+line "  the 1st key" typing_at 1
+line "  the 40th key" typing_at 40
+line "66 characters: 40th entry / 1st" entries
+line "  characters in the one read" one_read
+line "loading the table again / first" again
+line "-R / first load" reset
+line "  cycles: first, again, -R" loads
+line "  without the driver: load, -R" loads_none
+line "resident bytes (largest free)" resident
+status=0
+for host in "${hosts[@]}"; do
+  for kind in none driver; do
+    [ -f "$work/$host-$kind/results/ORD.TIM" ] || { echo "tavikdrv.sh: $host-$kind did not finish" >&2; status=1; }
+  done
+done
+exit $status
