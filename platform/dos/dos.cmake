@@ -10,43 +10,19 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 enable_language(ASM)
 
+include(${CMAKE_SOURCE_DIR}/realmode/image.cmake)
+
 set(TAVIK_DOS_DIR ${CMAKE_SOURCE_DIR}/platform/dos)
-set(TAVIK_DOS_LINKER_SCRIPT ${TAVIK_DOS_DIR}/tavik.ld)
-
-add_executable(tavik_dos_elf ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/entry.cpp
-  ${TAVIK_DOS_DIR}/screen.cpp ${TAVIK_DOS_DIR}/keyboard.cpp ${TAVIK_DOS_DIR}/files.cpp ${TAVIK_DOS_DIR}/runtime.cpp
-  ${TAVIK_CORE_SOURCES})
-target_include_directories(tavik_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(tavik_dos_elf PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3 -mpreferred-stack-boundary=2 -fomit-frame-pointer -Wall -Wextra>
-  $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-target_link_options(tavik_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
-  -Wl,-T,${TAVIK_DOS_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments)
-set_target_properties(tavik_dos_elf PROPERTIES
-  POSITION_INDEPENDENT_CODE OFF
-  LINK_DEPENDS ${TAVIK_DOS_LINKER_SCRIPT}
-  OUTPUT_NAME tavik_dos.elf
-  SUFFIX "")
-
 set(TAVIK_EXE ${CMAKE_BINARY_DIR}/TAVIK.EXE)
 # The DOS programs that the package carries in BIN\, each listed in its LSM.
 set(TAVIK_DOS_PROGRAMS ${TAVIK_EXE})
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/tavik.bin
-  COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:tavik_dos_elf> ${CMAKE_BINARY_DIR}/tavik.bin
-  DEPENDS tavik_dos_elf
-  COMMENT "Flat image of TAVIK.EXE")
-# The header and the image as one object (.incbin finds tavik.bin in the
-# build folder), of which objcopy keeps the bytes alone.
-add_custom_command(
-  OUTPUT ${TAVIK_EXE}
-  COMMAND ${CMAKE_ASM_COMPILER} -c -Wa,-I,${CMAKE_BINARY_DIR} -o ${CMAKE_BINARY_DIR}/mzexe.o ${TAVIK_DOS_DIR}/mzexe.S
-  COMMAND ${CMAKE_OBJCOPY} -O binary -j .exe ${CMAKE_BINARY_DIR}/mzexe.o ${TAVIK_EXE}
-  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIK_EXE} -P ${TAVIK_DOS_DIR}/size.cmake
-  DEPENDS ${CMAKE_BINARY_DIR}/tavik.bin ${TAVIK_DOS_DIR}/mzexe.S
-  COMMENT "TAVIK.EXE"
-  VERBATIM)
-add_custom_target(tavik_dos ALL DEPENDS ${TAVIK_EXE})
+# No flags of its own; the flat image goes behind the MZ header of mzexe.S.
+tavik_dos_image(tavik_dos FILE ${TAVIK_EXE}
+  SOURCES ${TAVIK_DOS_DIR}/start.S ${TAVIK_DOS_DIR}/entry.cpp ${TAVIK_DOS_DIR}/screen.cpp
+    ${TAVIK_DOS_DIR}/keyboard.cpp ${TAVIK_DOS_DIR}/files.cpp ${TAVIK_DOS_DIR}/runtime.cpp ${TAVIK_CORE_SOURCES}
+  LINKER_SCRIPT ${TAVIK_DOS_DIR}/tavik.ld
+  HEADER ${TAVIK_DOS_DIR}/mzexe.S FLAT ${CMAKE_BINARY_DIR}/tavik.bin
+  SIZE ${TAVIK_DOS_DIR}/size.cmake)
 
 # The size of TAVIK.EXE, a build figure: printed when it is made, and again
 # by a target that waits for every other one, as the last line of a full

@@ -6,32 +6,20 @@
 # which has checked for g++ and the GNU assembler: built where TAVIK.EXE is.
 
 set(TAVIKDRV_DOS_DIR ${CMAKE_SOURCE_DIR}/tavikdrv/dos)
-set(TAVIKDRV_LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld)
-add_executable(tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES})
-target_include_directories(tavikdrv_dos_elf PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(tavikdrv_dos_elf PRIVATE
-  $<$<COMPILE_LANGUAGE:CXX>:${TAVIK_DOS_FLAGS} -ffunction-sections -fdata-sections -mregparm=3
-    -mpreferred-stack-boundary=2 -fno-tree-loop-distribute-patterns -malign-data=abi
-    -fomit-frame-pointer -fno-jump-tables -fno-partial-inlining
-    -fno-zero-initialized-in-bss>
-  $<$<COMPILE_LANGUAGE:ASM>:-m16>)
-target_link_options(tavikdrv_dos_elf PRIVATE -m16 -nostdlib -static -no-pie
-  -Wl,-T,${TAVIKDRV_LINKER_SCRIPT} -Wl,--gc-sections -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,--no-check-sections)
-set_target_properties(tavikdrv_dos_elf PROPERTIES
-  POSITION_INDEPENDENT_CODE OFF
-  LINK_DEPENDS ${TAVIKDRV_LINKER_SCRIPT}
-  OUTPUT_NAME tavikdrv_dos.elf
-  SUFFIX "")
-
 set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
-add_custom_command(
-  OUTPUT ${TAVIKDRV_COM}
-  COMMAND ${CMAKE_OBJCOPY} -O binary -j .start -j .resident -j .transient $<TARGET_FILE:tavikdrv_dos_elf> ${TAVIKDRV_COM}
-  COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIKDRV_COM} -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM}
-          -P ${TAVIKDRV_DOS_DIR}/size.cmake
-  DEPENDS tavikdrv_dos_elf ${TAVIKDRV_DOS_DIR}/size.cmake
-  COMMENT "TAVIKDRV.COM")
-add_custom_target(tavikdrv_dos ALL DEPENDS ${TAVIKDRV_COM})
+# Its own flags: loops are not made memset or memcpy calls (it has no
+# such routines); no jump tables and no partial inlining (smaller code);
+# variables that start at zero keep that zero in the file, which the
+# start-up code copies down with the code (nothing clears the .bss).  The
+# file holds the sections below; the linker may not check for overlaps,
+# as the variables and the reassignments lie over the start-up code.
+tavik_dos_image(tavikdrv_dos FILE ${TAVIKDRV_COM}
+  SOURCES ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES}
+  LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld
+  SECTIONS .start .resident .transient
+  CXX_FLAGS -fno-tree-loop-distribute-patterns -fno-jump-tables -fno-partial-inlining -fno-zero-initialized-in-bss
+  LINK_FLAGS -Wl,--no-check-sections
+  SIZE ${TAVIKDRV_DOS_DIR}/size.cmake)
 # In BIN\ of TAVIK.ZIP, and listed in its LSM.
 if(TARGET tavik_dos_package)
   list(APPEND TAVIK_DOS_PROGRAMS ${TAVIKDRV_COM})
