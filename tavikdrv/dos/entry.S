@@ -143,7 +143,7 @@ Hook21:
         cmp     $0x4C, %ah
         je      Ending
         cmp     $0x3F, %ah
-        je      ConsoleRead
+        je      HandleRead
         cmp     $0x01, %ah
         je      ConsoleRead
         cmp     $0x07, %ah           # 07h 08h 0Ah 0Ch (09h and 0Bh are taken)
@@ -166,8 +166,15 @@ ProgramEnds:
         ret
 
 # The caller's read, with INT 16h reads meanwhile counted as DOS's own.
+# A read of a handle (3Fh) is one only where the handle is the console
+# input: a kernel that peeks at the keyboard inside a file read (FreeDOS
+# with BREAK ON) must get the real keys there, and start no replacement.
+HandleRead:
+        call    ConsoleInput
+        jnz     Pass21
 ConsoleRead:
         call    ReadConsole
+Return21:
         sti
         retf    $2
 ReadConsole:
@@ -188,20 +195,27 @@ Direct: cmp     $0xFF, %dl
         mov     $0x07, %ah
         call    ReadConsole
         test    %sp, %sp             # ZF clear: a character
-        sti
-        retf    $2
+        jmp     Return21
 
 # 0Bh and IOCTL 4406h on the console input: a pending replacement is
 # input waiting.
 Status: call    Pending
-        jz      2f
+        jz      Pass21
         mov     $0xFF, %al
         iret
-2:      ljmp    *%cs:Old21
 Ioctl:  cmp     $0x06, %al
-        jne     2b
+        jne     Pass21
         call    Pending
-        jz      2b
+        jz      Pass21
+        call    ConsoleInput
+        jnz     Pass21
+        mov     $0xFF, %al
+        clc
+        jmp     Return21
+
+# ZF set when the handle in BX is the console input: a device (IOCTL
+# 4400h, DL bit 7) that is the standard input (bit 0).
+ConsoleInput:
         push    %ax
         push    %dx
         mov     $0x4400, %ax
@@ -210,14 +224,10 @@ Ioctl:  cmp     $0x06, %al
         jnc     1f
         xor     %dl, %dl
 1:      not     %dl
-        test    $0x81, %dl           # a device, the console input
+        test    $0x81, %dl
         pop     %dx
         pop     %ax
-        jnz     2b
-        mov     $0xFF, %al
-        sti
-        clc
-        retf    $2
+        ret
 
 # Console output goes through the sequence parser when it is written to a
 # handle that DOS reports as the console output (02h, 06h and 09h write

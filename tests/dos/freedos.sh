@@ -1,0 +1,75 @@
+#!/bin/sh
+# freedos.sh [-t SECONDS] [-c CONF] [-b DISK] IMAGE WORK BATCH [FILE...]:
+# boots the FreeDOS floppy IMAGE once under headless DOSBox and runs BATCH
+# there as its AUTOEXEC.BAT.
+#
+#   IMAGE     the FreeDOS boot floppy; only read, never written
+#   WORK      a folder of the caller's; made afresh (all in it is removed)
+#   BATCH     a text file of DOS commands, run from A:\ (its lines get
+#             CR LF); the runner adds the last line, which writes the
+#             marker file A:\BOOTDONE.TXT
+#   FILE...   host files copied to A:\ beside KERNEL.SYS and COMMAND.COM,
+#             under their own names (DOS names: at most 8.3 characters)
+#   -t        how long to wait for the marker, 60 s when not given
+#   -c CONF   a dosbox.conf read after the runner's own, whose settings win
+#             (for example "[cpu]" and "cycles=fixed 20000" for timings)
+#   -b DISK   a floppy image to insert as drive B:, written in place
+#
+# Afterwards WORK/A.IMG is the floppy as FreeDOS left it, WORK/a/ holds
+# every file of its root as the batch left it (names in capitals),
+# WORK/dosbox.log is DOSBox's output.  The status is 0 when the marker
+# came, else 1 with a line on standard error.  DOSBox never ends under
+# FreeDOS: the runner polls the copy for the marker, then ends that DOSBox
+# by its own process id.
+set -u
+seconds=60 conf="" disk=""
+while getopts t:c:b: option; do
+  case $option in
+    t) seconds=$OPTARG ;;
+    c) conf=$OPTARG ;;
+    b) disk=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+[ $# -ge 3 ] || { echo "usage: freedos.sh [-t SECONDS] [-c CONF] [-b DISK] IMAGE WORK BATCH [FILE...]" >&2; exit 2; }
+image=$1 work=$2 batch=$3
+shift 3
+
+rm -rf "$work" && mkdir -p "$work/a" || exit 1
+copy=$work/A.IMG
+cp "$image" "$copy" && chmod u+w "$copy" || exit 1
+{ sed 's/\r*$/\r/' "$batch" && printf 'echo done>A:\\BOOTDONE.TXT\r\n'; } >"$work/AUTOEXEC.BAT" || exit 1
+for file in "$work/AUTOEXEC.BAT" "$@"; do
+  mcopy -o -i "$copy" "$file" "::/$(basename "$file" | tr a-z A-Z)" || exit 1
+done
+mdel -i "$copy" ::/BOOTDONE.TXT 2>/dev/null
+
+{
+  printf '[sdl]\noutput=surface\n[dosbox]\nmemsize=4\n[cpu]\ncore=normal\ncycles=max\n'
+  printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[autoexec]\n'
+  [ -z "$disk" ] || printf 'imgmount b "%s" -t floppy\n' "$disk"
+  printf 'boot "%s"\n' "$copy"
+} >"$work/dosbox.conf"
+extra=""
+[ -z "$conf" ] || extra="-conf $conf"
+# shellcheck disable=SC2086  # the extra conf is one option and its file
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" $extra -noconsole \
+  >"$work/dosbox.log" 2>&1 &
+pid=$!
+
+status=1
+ticks=$((seconds * 10))
+while [ $ticks -gt 0 ] && kill -0 $pid 2>/dev/null; do
+  if mtype -i "$copy" ::/BOOTDONE.TXT >/dev/null 2>&1; then
+    status=0
+    break
+  fi
+  sleep 0.1
+  ticks=$((ticks - 1))
+done
+kill $pid 2>/dev/null
+wait $pid 2>/dev/null
+mcopy -n -i "$copy" "::/*" "$work/a/" 2>/dev/null
+[ $status -eq 0 ] || echo "freedos.sh: FreeDOS did not finish the batch in $seconds s (see $work)" >&2
+exit $status
