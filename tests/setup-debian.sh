@@ -6,7 +6,7 @@
 set -eu
 
 packages="g++ cmake libgtest-dev tmux dosbox nasm clang libclang-rt-14-dev valgrind
-  clang-format clang-tidy mandoc man-db zip unzip"
+  clang-format clang-tidy mandoc man-db zip unzip mtools"
 # Node and npm run DOSBox-X: Debian's only where there is no node at all,
 # as Debian's npm cannot go in beside a Node installed by other means.
 command -v node >/dev/null 2>&1 || packages="$packages nodejs npm"

@@ -9,6 +9,7 @@
 ;   09h n bytes         one call of INT 21h 09h with the bytes and a "$"
 ;   40h handle n bytes  one call of INT 21h 40h on that handle, n a word
 ;   01h n               n calls of INT 21h 01h (read with echo)
+;   08h n               n calls of INT 21h 08h (read without echo)
 ;   0Bh 0               one call of INT 21h 0Bh (input waiting?)
 ;   0Ah n               one call of INT 21h 0Ah with room for n characters
 ;   3Fh n               one call of INT 21h 3Fh: n bytes from standard input
@@ -17,7 +18,7 @@
 ;   48h 0               the largest free memory block, in paragraphs
 ;   2Fh n               the first n bytes of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
-; NAME.CIN holds a byte for each 01h, 0Bh and 44h call (AL), for each 0Ah
+; NAME.CIN holds a byte for each 01h, 08h, 0Bh and 44h call (AL), for each 0Ah
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
 ; AL when a key came, else 0 and AL, for each 40h call the count written
 ; (FFFFh on failure), for each 48h call a word, and for each 2Fh record
@@ -85,6 +86,8 @@ start:
         je .write
         cmp bl, 01h
         je .read
+        cmp bl, 08h
+        je .read
         cmp bl, 0Bh
         je .status
         cmp bl, 0Ah
@@ -136,7 +139,7 @@ start:
 
 .read:  test cx, cx
         jz .record
-.one:   mov ah, 01h
+.one:   mov ah, bl
         int 21h
         stosb
         loop .one

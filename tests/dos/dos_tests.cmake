@@ -9,6 +9,29 @@ endif()
 set(TAVIK_DOS_WORK ${CMAKE_CURRENT_BINARY_DIR}/dos_e2e)
 tavik_find_tool(TAVIK_DOSBOX dosbox "TAVIK.EXE and TAVIKDRV.COM under DOSBox" dosbox)
 tavik_find_tool(TAVIK_NASM nasm "the DOSBox tests (their helpers, KEYRUN.COM and others)" nasm)
+
+# The FreeDOS floppy, booted inside DOSBox by tests/dos/freedos.sh, which
+# puts files on a copy of it with mtools: beside the checkout, as CI has
+# it, or named with -DTAVIK_FREEDOS_IMAGE=PATH.  TAVIK_FREEDOS_DEFINITIONS
+# give the tests the runner and the image, "" where the FreeDOS tests are
+# left out.
+set(TAVIK_FREEDOS_IMAGE "" CACHE FILEPATH "the FreeDOS boot floppy that the DOS tests boot")
+if(NOT TAVIK_FREEDOS_IMAGE AND EXISTS ${CMAKE_SOURCE_DIR}/../shared/freedos/FREEDOS.IMG)
+  get_filename_component(image ${CMAKE_SOURCE_DIR}/../shared/freedos/FREEDOS.IMG ABSOLUTE)
+  set(TAVIK_FREEDOS_IMAGE ${image} CACHE FILEPATH "the FreeDOS boot floppy that the DOS tests boot" FORCE)
+endif()
+tavik_find_tool(TAVIK_MCOPY mtools "the FreeDOS tests" mcopy)
+set(freedos_image "")
+if(NOT TAVIK_FREEDOS_IMAGE OR NOT EXISTS "${TAVIK_FREEDOS_IMAGE}")
+  message(STATUS "No FreeDOS floppy at ../shared/freedos/FREEDOS.IMG, none named with -DTAVIK_FREEDOS_IMAGE=PATH: "
+                 "the FreeDOS tests are left out")
+elseif(TAVIK_MCOPY)
+  set(freedos_image ${TAVIK_FREEDOS_IMAGE})
+  message(STATUS "FreeDOS floppy: ${TAVIK_FREEDOS_IMAGE}")
+endif()
+set(TAVIK_FREEDOS_DEFINITIONS
+  TAVIK_FREEDOS_RUNNER="${CMAKE_SOURCE_DIR}/tests/dos/freedos.sh"
+  TAVIK_FREEDOS_IMAGE="${freedos_image}")
 # tavik_dos_helper(NAME VAR [FOLDER]): the test helper NAME.COM, made by
 # nasm from FOLDER/<name>.asm (tests/dos/ when no FOLDER is named) by the
 # target tavik_dos_<name>; its path in VAR.
@@ -47,6 +70,7 @@ if(TAVIK_DOSBOX AND TAVIK_NASM AND GTest_FOUND)
     TAVIK_DOS_ELF="$<TARGET_FILE:tavik_dos_elf>"
     TAVIK_NM="${CMAKE_NM}"
     TAVIK_DOS_WORK="${TAVIK_DOS_WORK}"
+    ${TAVIK_FREEDOS_DEFINITIONS}
     ${TAVIK_GOLDEN_DEFINITIONS})
   add_dependencies(tavik_dos_tests tavik_dos tavik_dos_keyrun)
   add_test(NAME dos_end_to_end COMMAND tavik_dos_tests)

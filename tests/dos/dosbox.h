@@ -1,6 +1,7 @@
 // What the DOSBox suites share: files on the host, the BIOS words of keys,
-// KEYRUN.COM's set-up and result files (keyrun.asm), and one headless
-// DOSBox start that runs a batch file from drive D with drive C beside it.
+// KEYRUN.COM's set-up and result files (keyrun.asm), one headless DOSBox
+// start that runs a batch file from drive D with drive C beside it, and
+// one boot of FreeDOS inside DOSBox that runs a batch file from its floppy.
 #ifndef TAVIK_TESTS_DOS_DOSBOX_H
 #define TAVIK_TESTS_DOS_DOSBOX_H
 
@@ -77,7 +78,8 @@ struct Setup {
   std::vector<uint16_t> keys{};
 };
 
-const uint8_t ShellEnds = 6;  // the fault that ends a shell whose keys ran out
+const uint8_t ShellEnds = 6;    // the fault that ends a shell whose keys ran out
+const uint8_t TypistsPace = 8;  // the keys come one at a time, each when a call finds none
 
 inline void WriteSetup(const fs::path& file, const Setup& s) {
   Bytes setup(68, 0);
@@ -202,6 +204,30 @@ inline std::string RunDosbox(const std::string& dosbox, const fs::path& work, co
   return (status == 124 ? std::string("dosbox timed out") : "dosbox ended with " + std::to_string(status)) + where +
          " (see " + (work / "dosbox.log").string() + ")";
 }
+
+// ---- FreeDOS, booted from a copy of its floppy by tests/dos/freedos.sh,
+// for the suites given TAVIK_FREEDOS_RUNNER and TAVIK_FREEDOS_IMAGE ("" where
+// there is no floppy).
+#ifdef TAVIK_FREEDOS_IMAGE
+
+// Boots FreeDOS with the files of FOLDER on the floppy and BATCH as its
+// AUTOEXEC.BAT, in WORK; what the batch left in the floppy's root comes
+// back to FOLDER.  OPTIONS go to the runner as they are.  Gives "" when
+// the batch ran to its end, else what went wrong.
+inline std::string RunFreeDos(const fs::path& work, const fs::path& batch, const fs::path& folder, double& seconds,
+                              const std::string& options = "") {
+  fs::path log = work.string() + ".log";
+  std::string command = std::string("sh \"") + TAVIK_FREEDOS_RUNNER + "\" " + options + " \"" + TAVIK_FREEDOS_IMAGE +
+                        "\" \"" + work.string() + "\" \"" + batch.string() + "\" \"" + folder.string() + "\"/* 2> \"" +
+                        log.string() + "\"";
+  auto start = std::chrono::steady_clock::now();
+  int rc = system(command.c_str());
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (fs::exists(work / "a"))
+    fs::copy(work / "a", folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  return rc == 0 ? "" : ReadText(log);
+}
+#endif
 
 }  // namespace dosbox
 

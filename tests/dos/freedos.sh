@@ -41,7 +41,7 @@ copy=$work/A.IMG
 cp "$image" "$copy" && chmod u+w "$copy" || exit 1
 { sed 's/\r*$/\r/' "$batch" && printf 'echo done>A:\\BOOTDONE.TXT\r\n'; } >"$work/AUTOEXEC.BAT" || exit 1
 for file in "$work/AUTOEXEC.BAT" "$@"; do
-  mcopy -o -i "$copy" "$file" "::/$(basename "$file" | tr a-z A-Z)" || exit 1
+  mcopy -o -i "$copy" "$file" "::/$(basename "$file" | tr '[:lower:]' '[:upper:]')" || exit 1
 done
 mdel -i "$copy" ::/BOOTDONE.TXT 2>/dev/null
 

@@ -13,13 +13,18 @@
 ;               and Enter are typed instead of the break, so that it ends;
 ;               7 from the n-th write to standard output on
 ;               (n in byte 2), each moves only half its bytes (a full disk
-;               under a redirect)
+;               under a redirect); 8 the keys come at a typist's pace:
+;               one at a time, each when a keyboard call finds none
 ;   byte 2      argument of the fault
 ;   byte 3      colours to leave at the cursor before the run (0: none)
 ;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
 ;   then        the keys, a word each (scan code << 8 | character), which
 ;               go into the BIOS keyboard buffer, moved into this program's
-;               memory so that thousands fit.  0000h, the word the BIOS stores for
+;               memory so that thousands fit.  Where that memory lies too
+;               high for the BIOS's offsets (under a DOS kernel that takes
+;               much low memory), and at a typist's pace, the buffer stays
+;               in its place and every INT 16h call first fills it from the
+;               keys not yet placed.  0000h, the word the BIOS stores for
 ;               Ctrl-Break, stands for it:
 ;               when the program reads it, the BIOS break flag is set and
 ;               INT 1Bh called, as the BIOS does.  When the program reads a
@@ -98,17 +103,33 @@ start:
 .colours_done:
 
         ; the keyboard buffer, moved into kbuf (offsets are from 40h:0)
+        mov ax, [setup_size]
+        sub ax, 68
+        jae .counted
+        xor ax, ax
+.counted:
+        add ax, setup + 68
+        mov [queue_end], ax
+        mov word [feed_room], 1
+        cmp byte [fault], 8
+        je .fed
         xor eax, eax
         mov ax, cs
         shl eax, 4
         add eax, kbuf - 400h
         cmp eax, 10000h - (MAXKEYS + 1) * 2
         jb .buffer_ok
-        mov dx, too_high
-        mov ah, 9
-        int 21h
-        mov ax, 4C01h
-        int 21h
+        mov word [feed_room], 15
+.fed:   push ds                     ; the BIOS's own buffer, emptied
+        push 40h
+        pop ds
+        cli
+        mov ax, [80h]
+        mov [1Ah], ax
+        mov [1Ch], ax
+        sti
+        pop ds
+        jmp .keys_done
 .buffer_ok:
         push ds
         push 40h
@@ -133,6 +154,7 @@ start:
         int 16h
         pop cx
         loop .key
+        mov [queue_at], si
 .keys_done:
 
         ; vectors as they are before the run
@@ -227,15 +249,26 @@ start:
         mov ax, [1Ch]
         sub ax, [1Ah]
         jae .no_wrap
-        add ax, (MAXKEYS + 1) * 2
+        add ax, [82h]
+        sub ax, [80h]
 .no_wrap:
         shr ax, 1
+        mov bx, [cs:queue_end]
+        sub bx, [cs:queue_at]
+        shr bx, 1
+        add ax, bx
         mov [cs:keys_left], ax
+        mov ax, [80h]
+        cmp byte [cs:feed_room], 0
+        jne .standard
         mov ax, 1Eh
         mov [80h], ax
         mov [1Ah], ax
         mov [1Ch], ax
         mov word [82h], 3Eh
+.standard:
+        mov [1Ah], ax
+        mov [1Ch], ax
         sti
         ; the screen as the program left it
         mov al, [49h]
@@ -326,6 +359,7 @@ make_name:
 ; looked at in the buffer, and every other read goes on by a jump, so that
 ; a resident program hooked below this one still sees its real caller.
 int16:
+        call feed
         cmp ah, 00h
         je .read
         cmp ah, 10h
@@ -354,6 +388,15 @@ int16:
         jmp .chain
 .none:  pop bx
         pop ds
+        ; a resident program below this one may still have keys of its
+        ; own to give (a replacement being typed): only a read that
+        ; would wait means the keys ran out
+        push ax
+        or ah, 1
+        pushf
+        call far [cs:old16]
+        pop ax
+        jnz .chain
         or byte [cs:flags], 1
         cmp byte [cs:fault], 6
         jne .break
@@ -386,6 +429,47 @@ int16:
         int 1Bh
         xor ax, ax
         iret
+
+; Fills the BIOS buffer from the keys not yet placed, up to feed_room keys
+; (none while the buffer is moved).
+feed:
+        cmp word [cs:feed_room], 0
+        je .done
+        push ds
+        push ax
+        push bx
+        push si
+        push 40h
+        pop ds
+        pushf
+        cli
+.next:  mov si, [cs:queue_at]
+        cmp si, [cs:queue_end]
+        jae .full
+        mov ax, [1Ch]
+        sub ax, [1Ah]
+        jae .count
+        add ax, [82h]
+        sub ax, [80h]
+.count: shr ax, 1
+        cmp ax, [cs:feed_room]
+        jae .full
+        mov bx, [1Ch]
+        mov ax, [cs:si]
+        mov [bx], ax
+        add bx, 2
+        cmp bx, [82h]
+        jb .tail
+        mov bx, [80h]
+.tail:  mov [1Ch], bx
+        add word [cs:queue_at], 2
+        jmp .next
+.full:  popf
+        pop si
+        pop bx
+        pop ax
+        pop ds
+.done:  ret
 
 ; ---- INT 21h: the program's CS, writes counted, faults acted out
 int21:
@@ -563,7 +647,6 @@ int2f:
 key_ext db '.KEY', 0
 res_ext db '.RES', 0
 shell_end dw 1C0Dh, 1265h, 2D78h, 1769h, 1474h, 1C0Dh, 0
-too_high db 'keyrun: loaded too high for its keyboard buffer', 0Dh, 0Ah, '$'
 device  dw 0FFFFh, 0FFFFh, 0        ; a block device header for INT 24h
 
         align 4
@@ -576,6 +659,9 @@ vec24   dd 0
 param   dw 0, tail, 0, 5Ch, 0, 6Ch, 0
 save_sp dw 0
 setup_size dw 0
+feed_room dw 0                      ; keys the BIOS buffer is filled to; 0: moved
+queue_at dw setup + 68              ; the next key to place, where it is fed
+queue_end dw 0
 
 result:
         db 'K'

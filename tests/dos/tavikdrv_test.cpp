@@ -1,11 +1,13 @@
 // TAVIKDRV.COM end to end under DOSBox: programmed keys typed at the
-// shell's prompt run their commands.  One session, a batch file on drive D,
-// runs once on a cga machine and once on a vga machine (their shells read
-// keys through different INT 16h functions), each in one DOSBox start.  The
+// shell's prompt run their commands.  One session, a batch file, runs once
+// on a cga machine and once on a vga machine under DOSBox's own DOS (their
+// shells read keys through different INT 16h functions), and once under
+// the FreeDOS kernel with FreeCOM, booted from a floppy inside DOSBox, which
+// peeks at the keyboard inside DOS calls; each is one DOSBox start.  The
 // driver stays loaded from step to step, as a user's would; KEYRUN.COM
 // places each step's keys in the BIOS buffer and runs a nested shell
-// (Z:\COMMAND.COM) or a program; the commands leave their marks in log
-// files on drive C.  CONIO.COM makes console calls from a script: output
+// (the machine's COMMAND.COM) or a program; the commands leave their marks
+// in log files in the root of the current drive.  CONIO.COM makes console calls from a script: output
 // split every way, and reads of standard input.
 #include <gtest/gtest.h>
 #include <stdio.h>
@@ -53,7 +55,7 @@ Record Table(const std::vector<std::string>& commands) {
   return r;
 }
 
-std::string Echo(const std::string& text, const std::string& log) { return "echo " + text + ">>C:\\" + log; }
+std::string Echo(const std::string& text, const std::string& log) { return "echo " + text + ">>\\" + log; }
 
 // What echo leaves in a log, a line for each text.
 std::string Logged(const std::vector<std::string>& texts) {
@@ -192,6 +194,7 @@ Script SplitOutput(bool withDefinitions) {
 
 struct Session {
   fs::path driveC;
+  bool freeDos;  // FreeCOM is the nested shell, not DOSBox's
   std::string batch = "@echo off\r\n";
   std::vector<std::string> cases{};
 
@@ -208,17 +211,17 @@ struct Session {
   // The keys typed at a nested shell's prompt, then "exit".
   void Shell(const std::string& name, std::vector<uint16_t> keys) {
     Type(keys, "exit\r");
-    Run(name, "Z:\\COMMAND.COM", "", {.fault = ShellEnds, .keys = keys}, false);
+    Run(name, freeDos ? "A:\\COMMAND.COM" : "Z:\\COMMAND.COM", "", {.fault = ShellEnds, .keys = keys}, false);
   }
   void Conio(const std::string& name, const Script& script, const std::vector<uint16_t>& keys = {}) {
     File(name + ".CIO", script.bytes);
-    Run(name, "C:\\CONIO.COM", " " + name, {.mode = 3, .fault = ShellEnds, .keys = keys}, false);
+    Run(name, "\\CONIO.COM", " " + name, {.mode = 3, .fault = ShellEnds, .keys = keys}, false);
   }
   // TAVIKDRV with TAIL, its output in NAME.OUT; NAME noted in REFUSED.TXT
   // when it ends with a status of 1 or more.
   void Driver(const std::string& name, const std::string& tail) {
     Line("TAVIKDRV" + tail + " > " + name + ".OUT");
-    Line("if errorlevel 1 echo " + name + ">>C:\\REFUSED.TXT");
+    Line("if errorlevel 1 echo " + name + ">>\\REFUSED.TXT");
   }
   // The largest free block in paragraphs, and MEM's free memory.
   void Free(const std::string& name) {
@@ -245,9 +248,16 @@ void BuildSession(Session& s) {
   s.Driver("LOAD2", "");
   s.Free("FREE2");
 
-  s.Run("LOADALL", "C:\\TAVIK.EXE", " -l ALL.CFG", {}, false);
+  s.Run("LOADALL", "\\TAVIK.EXE", " -l ALL.CFG", {}, false);
   s.Shell("ALL", FirstKeys(40));
-  s.Run("EDIT", "C:\\TAVIK.EXE", " -c EDIT.CFG", {.keys = Keys({{F(2)}, Text("dir /w\rxyn")})});
+  s.Run("EDIT", "\\TAVIK.EXE", " -c EDIT.CFG", {.keys = Keys({{F(2)}, Text("dir /w\rxyn")})});
+  // The editor reads its file with F2, a programmed key, typed ahead, and
+  // typed while the file is read: a kernel may peek at the keyboard then.
+  for (std::string name : {"AHEAD", "PACE"}) {
+    s.File(name + ".CFG", Table(AllCommands()));
+    s.Run(name, "\\TAVIK.EXE", " -c " + name + ".CFG",
+          {.fault = uint8_t(name == "PACE" ? TypistsPace : 0), .keys = Keys({{F(2)}, Text("new\rXyn")})});
+  }
 
   s.Line("TAVIK -l MARKS.CFG -q");
   s.Shell("MARKS", FirstKeys(SpecialTexts.size()));
@@ -263,6 +273,7 @@ void BuildSession(Session& s) {
   // them; F3 half read when the program ends, with nothing in the BIOS
   // buffer, while DOS is asked whether a key is waiting.
   s.Conio("READ", Script().Ask(0x01, 1).Ask(0xF6, 0).Ask(0x0A, 80).Ask(0x3F, 80).Ask(0x01, 1), {F(2), F(4), 'z'});
+  s.Conio("READ8", Script().Ask(0x08, uint8_t(Echo("W5", "SPLIT.TXT").size() + 1)).Ask(0x08, 1), {F(5), 'z'});
   s.Conio("DROP", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0), {F(3)});
   s.Conio("AFTER", Script().Ask(0x01, 1).Ask(0x0B, 0).Ask(0x44, 0).Ask(0xF6, 0), {'z'});
 
@@ -275,13 +286,14 @@ void BuildSession(Session& s) {
   s.Shell("JOWN", Text(Echo("j", "J.TXT") + "\r"));
 
   // Under KEYRUN the vectors point at KEYRUN: TAVIKDRV cannot unload.
-  s.Run("UNLFAIL", "C:\\TAVIKDRV.COM", " /U", {});
+  s.Run("UNLFAIL", "\\TAVIKDRV.COM", " /U", {});
   s.Free("FREE3");
   s.Shell("STILL", {F(1), F(1)});
 
   s.Line("TAVIK -r -q");
   std::vector<Key> keys = FortyKeys();
-  keys.erase(keys.begin() + 2);  // F3 is the shell's own key: it repeats the last command
+  keys.erase(keys.begin() + 2);                  // F3 is the shell's own key: it repeats the last command
+  if (s.freeDos) keys = {keys[1], keys.back()};  // FreeCOM beeps at each, for half a second
   s.Shell("RESET", Keys({Pressed(keys), Text(Echo("R", "R.TXT") + "\r")}));
 
   s.Line("TAVIK -l RED.CFG -q > RED.OUT");
@@ -306,13 +318,12 @@ void BuildSession(Session& s) {
   s.Line("TAVIK -l AGAIN.CFG -q");
   s.Shell("AGAIN", {F(4), F(1), F(2), F(1), F(2)});
   s.Line("TAVIKDRV /U");
-  s.Line("exit");
 }
 
-// ---- One DOSBox start for each machine type, both at once.
+// ---- One DOSBox start for each machine, all at once.
 
 struct Machine {
-  std::string type;
+  std::string type;  // DOSBox's machine type, or "freedos": FreeDOS on DOSBox's default one
   fs::path work{};
   std::vector<std::string> cases{};
   std::string problem{};
@@ -321,7 +332,9 @@ struct Machine {
   fs::path DriveC() const { return work / "c"; }
 };
 
-std::vector<Machine> Machines = {{"cga"}, {"vgaonly"}};
+std::vector<Machine> Machines = {{"cga"}, {"vgaonly"}, {"freedos"}};
+const bool FreeDos = TAVIK_FREEDOS_IMAGE[0] != 0;  // else the FreeDOS machine is left out
+bool IsFreeDos(const Machine& m) { return m.type == "freedos"; }
 
 void Prepare(Machine& m) {
   m.work = fs::path(TAVIKDRV_WORK) / m.type;
@@ -332,14 +345,19 @@ void Prepare(Machine& m) {
   fs::copy_file(TAVIKDRV_PATH, m.DriveC() / "TAVIKDRV.COM");
   fs::copy_file(KEYRUN_PATH, m.DriveC() / "KEYRUN.COM");
   fs::copy_file(CONIO_PATH, m.DriveC() / "CONIO.COM");
-  Session s{m.DriveC()};
+  Session s{m.DriveC(), IsFreeDos(m)};
   BuildSession(s);
+  if (!IsFreeDos(m)) s.Line("exit");
   WriteText(m.work / "d" / "CASES.BAT", s.batch);
   m.cases = s.cases;
 }
 
+// FreeDOS boots from a copy of the floppy, which gets the files of drive C
+// and the batch as its AUTOEXEC.BAT; what the batch left there comes back
+// to drive C.
 void RunMachine(const std::string& dosbox, Machine& m) {
-  m.problem = RunDosbox(dosbox, m.work, m.type, m.seconds, [](const std::string& file) { return file; });
+  if (IsFreeDos(m)) m.problem = RunFreeDos(m.work / "boot", m.work / "d" / "CASES.BAT", m.DriveC(), m.seconds);
+  else m.problem = RunDosbox(dosbox, m.work, m.type, m.seconds, [](const std::string& file) { return file; });
   for (const std::string& name : m.cases) m.results[name] = ReadResult(m.DriveC(), name);
 }
 
@@ -398,9 +416,24 @@ TEST_P(Driver, TheEditorStillReadsTheRealF2) {
   EXPECT_EQ(ReadFile(M().DriveC() / "EDIT.CFG"), records::RecordWith({{2, "dir /w"}}));
 }
 
+// FreeCOM drops a lone "%" from a command line, as it does from one typed.
+TEST_P(Driver, TheEditorGetsTheRealF2TypedAheadOfItsFileRead) {
+  for (std::string name : {"AHEAD", "PACE"}) {
+    const Result& r = Outcome(name);
+    EXPECT_EQ(Rows(r, 3), Lines({"Enter a Function Key to setup or \"X\" to quit : ", "Save Changes ? ",
+                                 "Keys saved to " + name + ".CFG"}));
+    Record expected = Table(AllCommands());
+    records::Put(expected, 2, Definition(FortyKeys()[1], "new"));
+    EXPECT_EQ(ReadFile(M().DriveC() / (name + ".CFG")), expected) << name;
+  }
+}
+
 TEST_P(Driver, CommandsWithSpecialCharactersTypeExactly) {
   Outcome("MARKS");
-  EXPECT_EQ(C("MARKS.TXT"), Logged(SpecialTexts));
+  EXPECT_EQ(C("MARKS.TXT"), Logged(Each(SpecialTexts, [&](std::string text) {
+              if (IsFreeDos(M())) std::erase(text, '%');
+              return text;
+            })));
 }
 
 // All 40 keys with the editor's longest command fill the driver's room:
@@ -419,22 +452,25 @@ TEST_P(Driver, AFullTableOf66CharacterCommands) {
 
 // Split output defines the keys, and everything else reaches the screen
 // as it does without the driver: the same characters in the same colours.
+// DOSBox's console draws the colours; the FreeDOS floppy has no ANSI
+// driver, and its console shows the other sequences as text.
 TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
   const Result& plain = Outcome("PLAIN");
   const Result& split = Outcome("SPLIT");
+  EXPECT_EQ(Rows(split, 25), Rows(plain, 25));
+  EXPECT_EQ(split.attributes, plain.attributes);
+  EXPECT_EQ(std::make_pair(split.row, split.column), std::make_pair(plain.row, plain.column));
+  EXPECT_EQ(C("SPLIT.CIN"), SplitOutput(true).written) << "every write through 40h takes all its bytes";
+  EXPECT_EQ(C("PLAIN.CIN"), SplitOutput(false).written);
+  Outcome("SPLITK");
+  EXPECT_EQ(C("SPLIT.TXT").substr(0, Logged(SplitTexts()).size()), Logged(SplitTexts()));
+  if (IsFreeDos(M())) return;
   EXPECT_EQ(Row(plain, 1), "YELBLUE");
   EXPECT_EQ(Colours(plain, 1, 1), 0x0E);
   EXPECT_EQ(Colours(plain, 1, 4), 0x17);
   EXPECT_EQ(Row(plain, 3), "    ROW3INVab\"xTEXTGREEN") << "the console's own reading of a sequence that is not one";
   EXPECT_EQ(Colours(plain, 3, 9), 0x70);
-  EXPECT_EQ(Rows(split, 25), Rows(plain, 25));
-  EXPECT_EQ(split.attributes, plain.attributes);
-  EXPECT_EQ(std::make_pair(split.row, split.column), std::make_pair(plain.row, plain.column));
   EXPECT_EQ(Row(plain, 12), "LINE 7" + std::string(60, 'h'));
-  EXPECT_EQ(C("SPLIT.CIN"), SplitOutput(true).written) << "every write through 40h takes all its bytes";
-  EXPECT_EQ(C("PLAIN.CIN"), SplitOutput(false).written);
-  Outcome("SPLITK");
-  EXPECT_EQ(C("SPLIT.TXT").substr(0, Logged(SplitTexts()).size()), Logged(SplitTexts()));
 }
 
 // A program reading standard input through DOS gets the replacement, and
@@ -447,6 +483,8 @@ TEST_P(Driver, ProgramsReadingStandardInputGetTheReplacement) {
             "e\x01"
             "c" +
                 (char(line.size()) + line) + (char(input.size()) + input) + "z");
+  Outcome("READ8");
+  EXPECT_EQ(C("READ8.CIN"), Echo("W5", "SPLIT.TXT") + "\rz") << "08h, no echo";
   Outcome("DROP");
   EXPECT_EQ(C("DROP.CIN"), "e\xff\xff") << "the BIOS buffer is empty: the driver answers 0Bh and 4406h";
   Outcome("AFTER");
@@ -516,7 +554,7 @@ TEST_P(Driver, OutputRedirectedToAFileIsNotParsed) {
   EXPECT_EQ(C("RED.TXT"), Logged({"END", "RED"})) << "F1 was not defined by the loads to a file and to NUL, then was";
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Values(0, 1),
+INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Range(size_t(0), FreeDos ? size_t(3) : size_t(2)),
                          [](const testing::TestParamInfo<size_t>& info) { return Machines[info.param].type; });
 
 }  // namespace
@@ -528,10 +566,12 @@ int main(int argc, char** argv) {
     printf("dosbox is not installed: the TAVIKDRV end-to-end tests are skipped\n");
     return 77;
   }
+  if (!FreeDos) Machines.pop_back();
   for (Machine& m : Machines) Prepare(m);
-  std::thread cga(RunMachine, dosbox, std::ref(Machines[0]));
-  RunMachine(dosbox, Machines[1]);
-  cga.join();
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < Machines.size(); i++) others.emplace_back(RunMachine, dosbox, std::ref(Machines[i]));
+  RunMachine(dosbox, Machines[0]);
+  for (std::thread& t : others) t.join();
   // The resident size: free memory before and after loading.
   for (const Machine& m : Machines)
     printf(

@@ -27,7 +27,8 @@ set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds th
 tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gtest
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
   CONIO_PATH="${TAVIK_CONIO}"
-  TAVIKDRV_WORK="${TAVIKDRV_WORK}")
+  TAVIKDRV_WORK="${TAVIKDRV_WORK}"
+  ${TAVIK_FREEDOS_DEFINITIONS})
 add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)
 add_test(NAME tavikdrv_end_to_end COMMAND tavikdrv_dos_tests)
 set_tests_properties(tavikdrv_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)
