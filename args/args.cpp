@@ -39,9 +39,9 @@ void ParseProgramPath() {
 }
 
 void StoreArgument(ArgText& current) {
-  if (Run.argumentCount < MaxArguments) {
-    Run.argumentCount++;
-    StoreEntry(Run.argumentCount, current);
+  if (ThisRun.argumentCount < MaxArguments) {
+    ThisRun.argumentCount++;
+    StoreEntry(ThisRun.argumentCount, current);
   }
   Clear(current);
 }
@@ -87,9 +87,9 @@ void SplitCommandTail() {
 }
 
 void ParseCommandLine() {
-  if (Run.argumentCount != ArgumentsNotParsed) return;
+  if (ThisRun.argumentCount != ArgumentsNotParsed) return;
   ParseProgramPath();
-  Run.argumentCount = 0;
+  ThisRun.argumentCount = 0;
   SplitCommandTail();
 }
 
@@ -97,14 +97,14 @@ void ParseCommandLine() {
 
 int16_t ArgCount() {
   ParseCommandLine();
-  return Run.argumentCount;
+  return ThisRun.argumentCount;
 }
 
 ArgText ArgStr(int16_t n) {
   ParseCommandLine();
   ArgText t;
   Clear(t);
-  if (n < 0 || n > Run.argumentCount) return t;
+  if (n < 0 || n > ThisRun.argumentCount) return t;
   const char* block = Entries[n];
   Append(t, block + 1, uint8_t(block[0]));
   return t;

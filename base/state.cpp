@@ -7,7 +7,7 @@ Text<255> ProgDir;
 Text<255> ProgName;
 Text<259> ConfigFileName;
 bool FileOpened;
-RunState Run = {ArgumentsNotParsed, false, false, 0};
+RunState ThisRun = {ArgumentsNotParsed, false, false, 0};
 
 void ResetState() {
   Verbose = true;
@@ -15,5 +15,5 @@ void ResetState() {
   TableChanged = false;
   Clear(ConfigFileName);
   FileOpened = false;
-  Run = RunState{ArgumentsNotParsed, false, false, 0};
+  ThisRun = RunState{ArgumentsNotParsed, false, false, 0};
 }

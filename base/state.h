@@ -27,7 +27,7 @@ struct RunState {
   bool scanHeld;          // console: an extended key's scan code is read next
   uint8_t heldScan;
 };
-extern RunState Run;
+extern RunState ThisRun;
 
 void ResetState();  // at the start of a run
 

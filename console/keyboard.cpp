@@ -7,20 +7,20 @@ namespace {
 // A key as the program reads it: an extended key gives NUL, then its scan
 // code at the next read.  A NUL without a scan code is a NUL alone.
 uint8_t ReadKey() {
-  if (Run.scanHeld) {
-    Run.scanHeld = false;
-    return Run.heldScan;
+  if (ThisRun.scanHeld) {
+    ThisRun.scanHeld = false;
+    return ThisRun.heldScan;
   }
   uint16_t key = ReadRawKey();
   if (uint8_t(key) == 0 && key != 0) {
-    Run.scanHeld = true;
-    Run.heldScan = uint8_t(key >> 8);
+    ThisRun.scanHeld = true;
+    ThisRun.heldScan = uint8_t(key >> 8);
   }
   return uint8_t(key);
 }
 
 // True while a key or a held scan code waits.
-bool KeyPending() { return Run.scanHeld || RawKeyWaiting(); }
+bool KeyPending() { return ThisRun.scanHeld || RawKeyWaiting(); }
 
 }  // namespace
 

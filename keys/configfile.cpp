@@ -8,11 +8,11 @@
 
 namespace {
 
-FileHandle ConfigFile;  // while Run.configFileIsOpen
+FileHandle ConfigFile;  // while ThisRun.configFileIsOpen
 
 void CloseConfigFile() {
-  if (!Run.configFileIsOpen) return;
-  Run.configFileIsOpen = false;
+  if (!ThisRun.configFileIsOpen) return;
+  ThisRun.configFileIsOpen = false;
   StopOnError(FileClose(ConfigFile));
 }
 
@@ -49,7 +49,7 @@ void OpenConfigFile() {
   CloseConfigFile();
   uint16_t openError = FileOpen(NulEnded(ConfigFileName), &ConfigFile);
   FileOpened = openError == 0;
-  Run.configFileIsOpen = FileOpened;
+  ThisRun.configFileIsOpen = FileOpened;
   ArgText option = UpperCase(ArgStr(1));
   if (!FileOpened) {
     // Create and initialize go on only where no file is there: one that is
@@ -60,7 +60,7 @@ void OpenConfigFile() {
     if (!missing && (Equals(option, "/C") || Equals(option, "/I"))) StopOnError(openError);
     if (Equals(option, "/C")) {
       StopOnError(FileCreate(NulEnded(ConfigFileName), &ConfigFile));
-      Run.configFileIsOpen = true;
+      ThisRun.configFileIsOpen = true;
       return;
     }
     if (Equals(option, "/I")) return;

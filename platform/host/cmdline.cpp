@@ -19,7 +19,7 @@ struct HostCommandLine {
   size_t environmentLength;
 };
 
-HostCommandLine C;
+HostCommandLine CommandLine;
 
 // Appends one argument so that the program's own splitter gives it back:
 // an empty one, one holding a blank or beginning with a double quote is
@@ -36,10 +36,10 @@ bool AppendArgument(const char* arg, bool first) {
   }
   if (quote) quoted[n++] = '"';
   size_t need = (first ? 0 : 1) + n;
-  if (C.tailLength + need > 254) return false;  // the splitter adds one blank
-  if (!first) C.tail[C.tailLength++] = ' ';
-  memcpy(C.tail + C.tailLength, quoted, n);
-  C.tailLength += n;
+  if (CommandLine.tailLength + need > 254) return false;  // the splitter adds one blank
+  if (!first) CommandLine.tail[CommandLine.tailLength++] = ' ';
+  memcpy(CommandLine.tail + CommandLine.tailLength, quoted, n);
+  CommandLine.tailLength += n;
   return true;
 }
 
@@ -96,12 +96,12 @@ size_t ProgramPath(const char* argv0, char* path) {
 void BuildEnvironment(const char* argv0) {
   char path[PATH_MAX + 1];
   size_t n = ProgramPath(argv0, path);
-  C.environment[0] = 0;
-  C.environment[1] = 1;
-  C.environment[2] = 0;
-  memcpy(C.environment + 3, path, n);
-  C.environment[3 + n] = 0;
-  C.environmentLength = 3 + n + 1;
+  CommandLine.environment[0] = 0;
+  CommandLine.environment[1] = 1;
+  CommandLine.environment[2] = 0;
+  memcpy(CommandLine.environment + 3, path, n);
+  CommandLine.environment[3 + n] = 0;
+  CommandLine.environmentLength = 3 + n + 1;
 }
 
 }  // namespace
@@ -111,10 +111,10 @@ void HostBuildCommandLine(int argc, char** argv) {
   BuildEnvironment(argc > 0 && argv[0] ? argv[0] : "");
 }
 
-uint8_t CommandTailLength() { return uint8_t(C.tailLength); }
-uint8_t CommandTailByte(uint8_t index) { return uint8_t(C.tail[index]); }
-uint16_t EnvironmentSize() { return uint16_t(C.environmentLength); }
-uint8_t EnvironmentByte(uint16_t index) { return uint8_t(C.environment[index]); }
+uint8_t CommandTailLength() { return uint8_t(CommandLine.tailLength); }
+uint8_t CommandTailByte(uint8_t index) { return uint8_t(CommandLine.tail[index]); }
+uint16_t EnvironmentSize() { return uint16_t(CommandLine.environmentLength); }
+uint8_t EnvironmentByte(uint16_t index) { return uint8_t(CommandLine.environment[index]); }
 
 char* AllocateArgumentText() {
   static char pool[ArgumentTexts][256];

@@ -34,7 +34,7 @@ struct PendingSave {
   char old[RecordBytes] = {};
 };
 
-PendingSave P;
+PendingSave Save;
 
 // The name of the last file call, as the core gave it.
 char LastName[PATH_MAX + 1];
@@ -86,7 +86,7 @@ bool StickyFolderRefusesRename(const struct stat& file, size_t dir) {
   char folder[PATH_MAX + 1];
   if (dir == 0) memcpy(folder, ".", 2);
   else {
-    memcpy(folder, P.target, dir);
+    memcpy(folder, Save.target, dir);
     folder[dir] = 0;
   }
   struct stat st;
@@ -97,27 +97,27 @@ bool StickyFolderRefusesRename(const struct stat& file, size_t dir) {
 
 // The old file opened to be written over from its start, never cut first.
 uint16_t OpenInPlace(FileHandle* handle) {
-  int fd = open(P.target, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int fd = open(Save.target, O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return DosError(errno, true);
   struct stat st;
-  ssize_t n = fstat(fd, &st) == 0 ? pread(fd, P.old, sizeof P.old, 0) : -1;
+  ssize_t n = fstat(fd, &st) == 0 ? pread(fd, Save.old, sizeof Save.old, 0) : -1;
   if (n < 0) {
     int e = errno;
     close(fd);
     return DosError(e, false);
   }
-  P.oldSize = st.st_size;
-  P.oldKept = size_t(n);
-  P.inPlace = true;
-  P.failed = false;
-  P.fd = fd;
+  Save.oldSize = st.st_size;
+  Save.oldKept = size_t(n);
+  Save.inPlace = true;
+  Save.failed = false;
+  Save.fd = fd;
   *handle = FileHandle(fd);
   return 0;
 }
 
 // A save in place that did not finish: the old bytes go back.
 void PutBackInPlace() {
-  if (pwrite(P.fd, P.old, P.oldKept, 0) < 0 || ftruncate(P.fd, P.oldSize) != 0) {}
+  if (pwrite(Save.fd, Save.old, Save.oldKept, 0) < 0 || ftruncate(Save.fd, Save.oldSize) != 0) {}
 }
 
 }  // namespace
@@ -138,20 +138,20 @@ void HostKeepStandardDescriptors() {
 }
 
 void HostRemoveTemporary() {
-  if (P.inPlace) {
-    P.inPlace = false;
-    if (P.fd >= 0) {
+  if (Save.inPlace) {
+    Save.inPlace = false;
+    if (Save.fd >= 0) {
       PutBackInPlace();
-      close(P.fd);
-      P.fd = -1;
+      close(Save.fd);
+      Save.fd = -1;
     }
     return;
   }
-  if (P.temp[0] == 0) return;
-  if (P.fd >= 0) close(P.fd);
-  unlink(P.temp);
-  P.temp[0] = 0;
-  P.fd = -1;
+  if (Save.temp[0] == 0) return;
+  if (Save.fd >= 0) close(Save.fd);
+  unlink(Save.temp);
+  Save.temp[0] = 0;
+  Save.fd = -1;
 }
 
 const char* HostFileName() { return LastName; }
@@ -186,20 +186,20 @@ uint16_t FileCreate(const char* name, FileHandle* handle) {
 uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   Named(name);
   HostRemoveTemporary();
-  if (!ResolveLinks(name, P.target)) return DosError(errno, true);
+  if (!ResolveLinks(name, Save.target)) return DosError(errno, true);
   struct stat st;
-  bool exists = stat(P.target, &st) == 0;
+  bool exists = stat(Save.target, &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return 5;
-  if (exists && access(P.target, W_OK) != 0) return DosError(errno, true);
-  const char* slash = strrchr(P.target, '/');
-  size_t dir = slash ? size_t(slash - P.target + 1) : 0;
+  if (exists && access(Save.target, W_OK) != 0) return DosError(errno, true);
+  const char* slash = strrchr(Save.target, '/');
+  size_t dir = slash ? size_t(slash - Save.target + 1) : 0;
   if (exists && StickyFolderRefusesRename(st, dir)) return OpenInPlace(handle);
   // A short name, so that it fits in the folder beside any name that fits.
-  snprintf(P.temp, sizeof P.temp, "%.*s.tavik-XXXXXX", int(dir), P.target);
-  int fd = mkstemp(P.temp);
+  snprintf(Save.temp, sizeof Save.temp, "%.*s.tavik-XXXXXX", int(dir), Save.target);
+  int fd = mkstemp(Save.temp);
   if (fd < 0) {
     int e = errno;
-    P.temp[0] = 0;
+    Save.temp[0] = 0;
     if (exists && (e == EACCES || e == EPERM)) return OpenInPlace(handle);
     return DosError(e, true);
   }
@@ -212,20 +212,20 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
     umask(mask);
     fchmod(fd, 0666 & ~mask);
   }
-  P.fd = fd;
+  Save.fd = fd;
   *handle = FileHandle(fd);
   return 0;
 }
 
 uint16_t FileReplace(const char* name) {
   (void)name;
-  if (P.inPlace) {
-    P.inPlace = false;  // the file was written and cut in FileClose
+  if (Save.inPlace) {
+    Save.inPlace = false;  // the file was written and cut in FileClose
     return 0;
   }
-  if (P.temp[0] == 0) return 2;
-  if (rename(P.temp, P.target) != 0) return DosError(errno, true);
-  P.temp[0] = 0;
+  if (Save.temp[0] == 0) return 2;
+  if (rename(Save.temp, Save.target) != 0) return DosError(errno, true);
+  Save.temp[0] = 0;
   return 0;
 }
 
@@ -249,13 +249,13 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // a full disk: short
     if (n < 0) {
-      if (P.inPlace && handle == P.fd) P.failed = true;
+      if (Save.inPlace && handle == Save.fd) Save.failed = true;
       return DosError(errno, true);
     }
     put += size_t(n);
   }
   if (put < count) ShortWrite = true;
-  if (P.inPlace && handle == P.fd && put < count) P.failed = true;
+  if (Save.inPlace && handle == Save.fd && put < count) Save.failed = true;
   *done = uint16_t(put);
   return 0;
 }
@@ -271,20 +271,20 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
 // A save in place is cut to what was written, or, when a write of it
 // failed, given its old bytes back.
 uint16_t FileClose(FileHandle handle) {
-  if (P.inPlace && handle == P.fd) {
+  if (Save.inPlace && handle == Save.fd) {
     off_t end = lseek(handle, 0, SEEK_CUR);
     uint16_t error = 0;
-    if (P.failed) PutBackInPlace();
+    if (Save.failed) PutBackInPlace();
     else if (end < 0 || ftruncate(handle, end) != 0 || (fsync(handle) != 0 && errno != EINVAL))
       error = DosError(errno, true);
     if (error != 0) PutBackInPlace();
-    P.fd = -1;
+    Save.fd = -1;
     if (close(handle) != 0 && errno != EINTR && error == 0) error = DosError(errno, true);
-    if (P.failed || error != 0) P.inPlace = false;
+    if (Save.failed || error != 0) Save.inPlace = false;
     return error;
   }
-  if (handle == P.fd) {
-    P.fd = -1;
+  if (handle == Save.fd) {
+    Save.fd = -1;
     if (fsync(handle) != 0 && errno != EINVAL) {
       int e = errno;
       close(handle);

@@ -33,26 +33,26 @@ struct HostKeyboard {
   bool inputEnded = false;
 };
 
-HostKeyboard K;
+HostKeyboard Keyboard;
 
 void EnterRawMode() {
-  if (K.rawMode) return;
-  if (tcgetattr(K.fd, &K.saved) != 0) return;  // not a terminal
-  K.raw = K.saved;
-  K.raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
-  K.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl-C comes as a byte
-  K.raw.c_cc[VMIN] = 1;
-  K.raw.c_cc[VTIME] = 0;
-  K.rawMode = 1;  // before the change, so that a signal meanwhile undoes it
-  if (tcsetattr(K.fd, TCSANOW, &K.raw) != 0) K.rawMode = 0;
+  if (Keyboard.rawMode) return;
+  if (tcgetattr(Keyboard.fd, &Keyboard.saved) != 0) return;  // not a terminal
+  Keyboard.raw = Keyboard.saved;
+  Keyboard.raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+  Keyboard.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);  // Ctrl-C comes as a byte
+  Keyboard.raw.c_cc[VMIN] = 1;
+  Keyboard.raw.c_cc[VTIME] = 0;
+  Keyboard.rawMode = 1;  // before the change, so that a signal meanwhile undoes it
+  if (tcsetattr(Keyboard.fd, TCSANOW, &Keyboard.raw) != 0) Keyboard.rawMode = 0;
 }
 
 // Async-signal-safe: the signal handlers call it too.  Key bytes not yet
 // read are dropped, so that no half of a key reaches the shell.
 void GiveTerminalBack() {
-  if (!K.rawMode) return;
-  tcsetattr(K.fd, TCSAFLUSH, &K.saved);
-  K.rawMode = 0;
+  if (!Keyboard.rawMode) return;
+  tcsetattr(Keyboard.fd, TCSAFLUSH, &Keyboard.saved);
+  Keyboard.rawMode = 0;
 }
 
 // ---- Signals.
@@ -70,10 +70,10 @@ void OnEndingSignal(int sig) {
 // after the continue.
 void OnStopSignal(int) {
   int saved = errno;
-  bool wasRaw = K.rawMode;
+  bool wasRaw = Keyboard.rawMode;
   GiveTerminalBack();
   raise(SIGSTOP);
-  if (wasRaw && tcsetattr(K.fd, TCSANOW, &K.raw) == 0) K.rawMode = 1;
+  if (wasRaw && tcsetattr(Keyboard.fd, TCSANOW, &Keyboard.raw) == 0) Keyboard.rawMode = 1;
   errno = saved;
 }
 
@@ -99,36 +99,36 @@ void CatchSignals() {
 // Waits up to ms (-1: as long as it takes) for more bytes; false when none
 // came in that time or the input has ended.
 bool ReadMore(int ms) {
-  if (K.inputEnded || K.inputUsed == sizeof K.input) return false;
-  struct pollfd p = {K.fd, POLLIN, 0};
+  if (Keyboard.inputEnded || Keyboard.inputUsed == sizeof Keyboard.input) return false;
+  struct pollfd p = {Keyboard.fd, POLLIN, 0};
   int ready;
   do ready = poll(&p, 1, ms);
   while (ready < 0 && errno == EINTR);
   if (ready == 0) return false;
   ssize_t n;
-  do n = read(K.fd, K.input + K.inputUsed, sizeof K.input - K.inputUsed);
+  do n = read(Keyboard.fd, Keyboard.input + Keyboard.inputUsed, sizeof Keyboard.input - Keyboard.inputUsed);
   while (n < 0 && errno == EINTR);
   if (n <= 0) {  // the terminal hung up, or standard input is at its end
-    K.inputEnded = true;
+    Keyboard.inputEnded = true;
     return false;
   }
-  K.inputUsed += size_t(n);
+  Keyboard.inputUsed += size_t(n);
   return true;
 }
 
 void Consume(size_t n) {
-  for (size_t i = n; i < K.inputUsed; i++) K.input[i - n] = K.input[i];
-  K.inputUsed -= n;
+  for (size_t i = n; i < Keyboard.inputUsed; i++) Keyboard.input[i - n] = Keyboard.input[i];
+  Keyboard.inputUsed -= n;
 }
 
 // The next key as the decoder gives it, waiting for it; at the end of the
 // input the program ends as a break would, so that nothing waits for ever.
 DecodedKey NextKey() {
-  if (K.inputUsed == 0 && !ReadMore(-1)) ProgramEnd(BreakStatus);
-  DecodedKey k = DecodeKey(K.input, K.inputUsed, K.terminal, K.inputEnded);
+  if (Keyboard.inputUsed == 0 && !ReadMore(-1)) ProgramEnd(BreakStatus);
+  DecodedKey k = DecodeKey(Keyboard.input, Keyboard.inputUsed, Keyboard.terminal, Keyboard.inputEnded);
   while (k.length == 0) {
     bool more = ReadMore(EscapeWaitMs);
-    k = DecodeKey(K.input, K.inputUsed, K.terminal, !more);
+    k = DecodeKey(Keyboard.input, Keyboard.inputUsed, Keyboard.terminal, !more);
   }
   Consume(k.length);
   return k;
@@ -137,8 +137,8 @@ DecodedKey NextKey() {
 }  // namespace
 
 void HostKeyboardStart(int terminalFd) {
-  K.fd = terminalFd >= 0 ? terminalFd : 0;
-  K.terminal = KeyTerminalOfType(getenv("TERM"));
+  Keyboard.fd = terminalFd >= 0 ? terminalFd : 0;
+  Keyboard.terminal = KeyTerminalOfType(getenv("TERM"));
   CatchSignals();
 }
 
@@ -158,8 +158,8 @@ uint16_t ReadRawKey() {
 }
 
 bool RawKeyWaiting() {
-  if (K.inputUsed > 0) return true;
-  if (K.inputEnded) return false;
-  struct pollfd p = {K.fd, POLLIN, 0};
+  if (Keyboard.inputUsed > 0) return true;
+  if (Keyboard.inputEnded) return false;
+  struct pollfd p = {Keyboard.fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0;
 }

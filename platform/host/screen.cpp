@@ -24,16 +24,16 @@ struct OutBuffer {
 
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
-  OutBuffer screen = {-1, 0, {}};
-  bool plain = false;      // no terminal: dialogue to standard error
-  bool sequences = false;  // the terminal is driven with control sequences
-  int outputError = 0;     // why standard output first took less than asked
+  OutBuffer buffer = {-1, 0, {}};  // to the terminal, or to standard error
+  bool plain = false;              // no terminal: dialogue to standard error
+  bool sequences = false;          // the terminal is driven with control sequences
+  int outputError = 0;             // why standard output first took less than asked
   int columns = 80, rows = 25;
   int column = 1, row = 1;
   bool wrapPending = false;  // a terminal wraps only when the next character comes
 };
 
-HostScreen S;
+HostScreen Screen;
 
 void Flush(OutBuffer& b) {
   size_t done = 0;
@@ -58,7 +58,7 @@ void Put(OutBuffer& b, const char* s, size_t n) {
   }
 }
 
-void ToScreen(const char* s, size_t n) { Put(S.screen, s, n); }
+void ToScreen(const char* s, size_t n) { Put(Screen.buffer, s, n); }
 
 // A terminal whose type is dumb, unset or unknown to the terminfo
 // database gets plain text.  Where no database is there at all, nothing
@@ -91,25 +91,25 @@ bool TerminalTakesSequences(const char* term) {
 
 void ReadWindowSize() {
   struct winsize ws;
-  if (S.screen.fd >= 0 && ioctl(S.screen.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    S.columns = ws.ws_col > 255 ? 255 : ws.ws_col;
-    S.rows = ws.ws_row > 255 ? 255 : ws.ws_row;
+  if (Screen.buffer.fd >= 0 && ioctl(Screen.buffer.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    Screen.columns = ws.ws_col > 255 ? 255 : ws.ws_col;
+    Screen.rows = ws.ws_row > 255 ? 255 : ws.ws_row;
   }
-  S.row = S.rows;  // unknown until the first clear; the bottom is the best guess
+  Screen.row = Screen.rows;  // unknown until the first clear; the bottom is the best guess
 }
 
 void LineFeed() {
-  if (S.row < S.rows) S.row++;
+  if (Screen.row < Screen.rows) Screen.row++;
 }
 
 void PrintableWritten() {
-  if (S.wrapPending) {
-    S.wrapPending = false;
-    S.column = 1;
+  if (Screen.wrapPending) {
+    Screen.wrapPending = false;
+    Screen.column = 1;
     LineFeed();
   }
-  if (S.column < S.columns) S.column++;
-  else S.wrapPending = true;
+  if (Screen.column < Screen.columns) Screen.column++;
+  else Screen.wrapPending = true;
 }
 
 // Text that reached the terminal through standard output (the run-time
@@ -117,8 +117,8 @@ void PrintableWritten() {
 void FollowCursor(const char* text, uint16_t length) {
   for (uint16_t i = 0; i < length; i++) {
     if (text[i] == '\r') {
-      S.column = 1;
-      S.wrapPending = false;
+      Screen.column = 1;
+      Screen.wrapPending = false;
     } else if (text[i] == '\n') {
       LineFeed();
     } else {
@@ -130,12 +130,12 @@ void FollowCursor(const char* text, uint16_t length) {
 }  // namespace
 
 int HostScreenStart() {
-  S.screen.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  S.plain = S.screen.fd < 0;
-  if (S.plain) S.screen.fd = 2;
-  S.sequences = !S.plain && TerminalTakesSequences(getenv("TERM"));
+  Screen.buffer.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  Screen.plain = Screen.buffer.fd < 0;
+  if (Screen.plain) Screen.buffer.fd = 2;
+  Screen.sequences = !Screen.plain && TerminalTakesSequences(getenv("TERM"));
   ReadWindowSize();
-  return S.plain ? -1 : S.screen.fd;
+  return Screen.plain ? -1 : Screen.buffer.fd;
 }
 
 namespace {
@@ -192,15 +192,15 @@ void WriteText(const char* text, uint16_t length) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\r') {
       ToScreen("\r", 1);
-      S.column = 1;
-      S.wrapPending = false;
+      Screen.column = 1;
+      Screen.wrapPending = false;
     } else if (c == '\n') {
       ToScreen("\n", 1);
       LineFeed();
     } else if (c == '\b') {
       ToScreen("\b", 1);
-      if (S.wrapPending) S.wrapPending = false;
-      else if (S.column > 1) S.column--;
+      if (Screen.wrapPending) Screen.wrapPending = false;
+      else if (Screen.column > 1) Screen.column--;
     } else if (c == '\a') {
       ToScreen("\a", 1);
     } else {
@@ -213,38 +213,38 @@ void WriteText(const char* text, uint16_t length) {
 
 // As plain text, a new screen is a new line.
 void ClearScreen() {
-  if (S.sequences) ToScreen("\x1b[H\x1b[2J", 7);
-  else if (S.column != 1 || S.wrapPending) ToScreen("\r\n", 2);
-  S.column = S.row = 1;
-  S.wrapPending = false;
+  if (Screen.sequences) ToScreen("\x1b[H\x1b[2J", 7);
+  else if (Screen.column != 1 || Screen.wrapPending) ToScreen("\r\n", 2);
+  Screen.column = Screen.row = 1;
+  Screen.wrapPending = false;
 }
 
-uint8_t CursorColumn() { return uint8_t(S.column); }
-uint8_t CursorRow() { return uint8_t(S.row); }
+uint8_t CursorColumn() { return uint8_t(Screen.column); }
+uint8_t CursorRow() { return uint8_t(Screen.row); }
 
 // As plain text only a step left on the row can be shown, by backspaces.
 void MoveCursor(uint8_t column, uint8_t row) {
-  if (column < 1 || column > S.columns || row < 1 || row > S.rows) return;
+  if (column < 1 || column > Screen.columns || row < 1 || row > Screen.rows) return;
   char seq[16];
-  int n = row == S.row ? snprintf(seq, sizeof seq, "\x1b[%uG", unsigned(column))
-                       : snprintf(seq, sizeof seq, "\x1b[%u;%uH", unsigned(row), unsigned(column));
-  if (S.sequences) ToScreen(seq, size_t(n));
-  else if (row == S.row && !S.wrapPending)
-    for (int c = S.column; c > column; c--) ToScreen("\b", 1);
-  S.column = column;
-  S.row = row;
-  S.wrapPending = false;
+  int n = row == Screen.row ? snprintf(seq, sizeof seq, "\x1b[%uG", unsigned(column))
+                            : snprintf(seq, sizeof seq, "\x1b[%u;%uH", unsigned(row), unsigned(column));
+  if (Screen.sequences) ToScreen(seq, size_t(n));
+  else if (row == Screen.row && !Screen.wrapPending)
+    for (int c = Screen.column; c > column; c--) ToScreen("\b", 1);
+  Screen.column = column;
+  Screen.row = row;
+  Screen.wrapPending = false;
 }
 
 void SetSnowAvoidance(bool) {}
 
-void HostFlushScreen() { Flush(S.screen); }
+void HostFlushScreen() { Flush(Screen.buffer); }
 
 // "tavik: NAME: REASON" (without a name, "tavik: REASON") and a line end,
 // the Linux way: on a line of its own, the name as UTF-8, and a plain line
 // end on standard error.
 void HostWriteNotice(const char* name, const char* reason) {
-  if (S.plain && (S.column != 1 || S.wrapPending)) WriteText("\n", 1);
+  if (Screen.plain && (Screen.column != 1 || Screen.wrapPending)) WriteText("\n", 1);
   HostEndLine();
   WriteText("tavik: ", 7);
   if (name[0] != 0) {
@@ -252,13 +252,13 @@ void HostWriteNotice(const char* name, const char* reason) {
     WriteText(": ", 2);
   }
   WriteText(reason, uint16_t(strlen(reason)));
-  if (S.plain) WriteText("\n", 1);
+  if (Screen.plain) WriteText("\n", 1);
   else WriteText("\r\n", 2);
 }
 
 // The shell's prompt that follows starts on a line of its own.
 void HostEndLine() {
-  if (!S.plain && (S.column != 1 || S.wrapPending)) WriteText("\r\n", 2);
+  if (!Screen.plain && (Screen.column != 1 || Screen.wrapPending)) WriteText("\r\n", 2);
 }
 
 // Screen text follows what went to standard output before it, and the
@@ -269,13 +269,13 @@ void HostEndLine() {
 bool StandardOutputIsTerminal() { return isatty(1) != 0; }
 
 uint16_t WriteStandardOutput(const char* text, uint16_t length) {
-  if (S.screen.used) Flush(S.screen);
+  if (Screen.buffer.used) Flush(Screen.buffer);
   uint16_t done = 0;
   while (done < length) {
     ssize_t n = write(1, text + done, length - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      if (S.outputError == 0) S.outputError = n < 0 ? errno : ENOSPC;
+      if (Screen.outputError == 0) Screen.outputError = n < 0 ? errno : ENOSPC;
       break;
     }
     done = uint16_t(done + n);
@@ -284,4 +284,4 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   return done;
 }
 
-int HostStandardOutputError() { return S.outputError; }
+int HostStandardOutputError() { return Screen.outputError; }
