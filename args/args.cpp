@@ -16,8 +16,8 @@ enum SplitState { Between, Unquoted, Quoted, AfterQuote };
 void StoreEntry(int16_t n, const ArgText& t) {
   char* block = AllocateArgumentText();
   if (block == nullptr) RunError(203);
-  block[0] = char(t.Length);
-  for (uint16_t i = 0; i < t.Length; i++) block[i + 1] = t.Chars[i];
+  block[0] = char(t.length);
+  for (uint16_t i = 0; i < t.length; i++) block[i + 1] = t.chars[i];
   Entries[n] = block;
 }
 
@@ -59,8 +59,8 @@ void SplitCommandTail() {
   ArgText current;
   Clear(current);
   SplitState state = Between;
-  for (uint16_t i = 0; i < command.Length; i++) {
-    char c = command.Chars[i];
+  for (uint16_t i = 0; i < command.length; i++) {
+    char c = command.chars[i];
     // clang-format off
     switch (state) {
       case Between:
@@ -112,7 +112,7 @@ ArgText ArgStr(int16_t n) {
 
 ArgText UpperCase(const ArgText& s) {
   ArgText t = s;
-  for (uint16_t i = 0; i < t.Length; i++)
-    if (t.Chars[i] >= 'a' && t.Chars[i] <= 'z') t.Chars[i] = char(t.Chars[i] - 32);
+  for (uint16_t i = 0; i < t.length; i++)
+    if (t.chars[i] >= 'a' && t.chars[i] <= 'z') t.chars[i] = char(t.chars[i] - 32);
   return t;
 }

@@ -8,18 +8,18 @@
 
 template <uint16_t Capacity>
 struct Text {
-  uint16_t Length;
-  char Chars[Capacity + 1];
+  uint16_t length;
+  char chars[Capacity + 1];
 };
 
 template <uint16_t C>
 inline void Clear(Text<C>& t) {
-  t.Length = 0;
+  t.length = 0;
 }
 
 template <uint16_t C>
 inline void Append(Text<C>& t, char c) {
-  if (t.Length < C) t.Chars[t.Length++] = c;
+  if (t.length < C) t.chars[t.length++] = c;
 }
 
 template <uint16_t C>
@@ -34,18 +34,18 @@ inline void Append(Text<C>& t, const char* s) {
 
 template <uint16_t C, uint16_t D>
 inline void Append(Text<C>& t, const Text<D>& s) {
-  Append(t, s.Chars, s.Length);
+  Append(t, s.chars, s.length);
 }
 
 template <uint16_t C>
 inline void Assign(Text<C>& t, const char* s) {
-  t.Length = 0;
+  t.length = 0;
   Append(t, s);
 }
 
 template <uint16_t C, uint16_t D>
 inline void Assign(Text<C>& t, const Text<D>& s) {
-  t.Length = 0;
+  t.length = 0;
   Append(t, s);
 }
 
@@ -53,23 +53,23 @@ inline void Assign(Text<C>& t, const Text<D>& s) {
 template <uint16_t C>
 inline bool Equals(const Text<C>& t, const char* s) {
   uint16_t i = 0;
-  for (; i < t.Length; i++)
-    if (s[i] == 0 || s[i] != t.Chars[i]) return false;
+  for (; i < t.length; i++)
+    if (s[i] == 0 || s[i] != t.chars[i]) return false;
   return s[i] == 0;
 }
 
 template <uint16_t C>
 inline bool Contains(const Text<C>& t, char c) {
-  for (uint16_t i = 0; i < t.Length; i++)
-    if (t.Chars[i] == c) return true;
+  for (uint16_t i = 0; i < t.length; i++)
+    if (t.chars[i] == c) return true;
   return false;
 }
 
 // The text NUL-ended, for the file services.
 template <uint16_t C>
 inline const char* NulEnded(Text<C>& t) {
-  t.Chars[t.Length] = 0;
-  return t.Chars;
+  t.chars[t.length] = 0;
+  return t.chars;
 }
 
 // Appends n in decimal, no leading blank or zero.

@@ -49,9 +49,9 @@ void EditKey(uint8_t k) {
   if (Equals(command, "-")) {
     TableChanged = true;
     DeleteDefinition(k);
-  } else if (!(command.Length == 1 && uint8_t(command.Chars[0]) == Esc)) {
+  } else if (!(command.length == 1 && uint8_t(command.chars[0]) == Esc)) {
     TableChanged = true;
-    StoreDefinition(k, CommandDefinition(ScanCode(k), command.Chars, command.Length));
+    StoreDefinition(k, CommandDefinition(ScanCode(k), command.chars, command.length));
   }
 }
 

@@ -59,7 +59,7 @@ LineText ReadLine(LineText& work, int16_t maximum, int16_t quoteRoom) {
       if (length > 0) {
         EraseLeft();
         length--;
-        room = int16_t(room + (work.Chars[length] == '"' ? quoteRoom : 1));
+        room = int16_t(room + (work.chars[length] == '"' ? quoteRoom : 1));
       }
     } else if (code == 13) {
       break;
@@ -69,10 +69,10 @@ LineText ReadLine(LineText& work, int16_t maximum, int16_t quoteRoom) {
     } else if (code >= 32 && code <= 126 && need <= room) {  // 127 up: not told from extended keys
       char c = char(code);
       WriteText(&c, 1);
-      work.Chars[length++] = c;
+      work.chars[length++] = c;
       room = int16_t(room - need);
     }
   }
-  work.Length = length;
+  work.length = length;
   return work;
 }

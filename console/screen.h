@@ -13,13 +13,13 @@ void WriteChar(char c);
 
 template <uint16_t C>
 inline void WriteChars(const Text<C>& t) {
-  WriteChars(t.Chars, t.Length);
+  WriteChars(t.chars, t.length);
 }
 
 // A file name or an argument, as the system spells it (UTF-8 on Linux).
 template <uint16_t C>
 inline void WriteName(const Text<C>& t) {
-  WriteName(t.Chars, t.Length);
+  WriteName(t.chars, t.length);
 }
 
 // A line that ends in a name: the name is never cut, so the user sees the

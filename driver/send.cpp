@@ -11,7 +11,7 @@ namespace {
 const char Esc = 27;
 
 // A slot of exactly one NUL is a key without definition.
-bool SlotIsUndefined(uint8_t k) { return KeyTable[k - 1].Length == 1 && KeyTable[k - 1].Chars[0] == 0; }
+bool SlotIsUndefined(uint8_t k) { return KeyTable[k - 1].length == 1 && KeyTable[k - 1].chars[0] == 0; }
 
 }  // namespace
 
@@ -28,7 +28,7 @@ void SendKeyTable() {
     char sequence[1 + SlotChars];
     uint8_t length = SlotLength(k);
     sequence[0] = Esc;
-    __builtin_memcpy(sequence + 1, KeyTable[k - 1].Chars, length);
+    __builtin_memcpy(sequence + 1, KeyTable[k - 1].chars, length);
     if (WriteStandardOutput(sequence, uint16_t(1 + length)) < 1 + length) RunError(101);
   }
 }

@@ -10,10 +10,10 @@ uint8_t ScanCode(uint8_t keyNumber) { return keyNumber <= 10 ? uint8_t(keyNumber
 // Written digit by digit: the code has at most three.
 ScanTextType ScanText(uint8_t scanCode) {
   ScanTextType t;
-  t.Length = 0;
-  if (scanCode >= 100) t.Chars[t.Length++] = char('0' + scanCode / 100);
-  t.Chars[t.Length++] = scanCode < 10 ? ' ' : char('0' + scanCode / 10 % 10);
-  t.Chars[t.Length++] = char('0' + scanCode % 10);
+  t.length = 0;
+  if (scanCode >= 100) t.chars[t.length++] = char('0' + scanCode / 100);
+  t.chars[t.length++] = scanCode < 10 ? ' ' : char('0' + scanCode / 10 % 10);
+  t.chars[t.length++] = char('0' + scanCode % 10);
   return t;
 }
 
@@ -58,14 +58,14 @@ Definition CommandDefinition(uint8_t scanCode, const char* command, uint16_t len
 // the text keep what they held.
 void StoreDefinition(uint8_t keyNumber, const Definition& text) {
   KeySlot& slot = KeyTable[keyNumber - 1];
-  uint8_t n = text.Length < SlotChars ? uint8_t(text.Length) : SlotChars;
-  slot.Length = n;
-  for (uint8_t i = 0; i < n; i++) slot.Chars[i] = text.Chars[i];
+  uint8_t n = text.length < SlotChars ? uint8_t(text.length) : SlotChars;
+  slot.length = n;
+  for (uint8_t i = 0; i < n; i++) slot.chars[i] = text.chars[i];
 }
 
 void DeleteDefinition(uint8_t keyNumber) {
   KeySlot& slot = KeyTable[keyNumber - 1];
-  for (uint8_t i = 0; i < SlotChars; i++) slot.Chars[i] = 0;
+  for (uint8_t i = 0; i < SlotChars; i++) slot.chars[i] = 0;
   StoreDefinition(keyNumber, DefaultDefinition(ScanCode(keyNumber)));
 }
 
@@ -92,7 +92,7 @@ KeyName KeyNameOf(uint8_t keyNumber, bool heading) {
 }
 
 uint8_t SlotLength(uint8_t keyNumber) {
-  uint8_t n = KeyTable[keyNumber - 1].Length;
+  uint8_t n = KeyTable[keyNumber - 1].length;
   return n < SlotChars ? n : SlotChars;
 }
 
@@ -101,10 +101,10 @@ namespace {
 // What stands at position p (2 to 80) of a slot: 0 for no double quote,
 // 1 for the quote that ends a command, CodedQuoteLength for a coded quote.
 uint8_t QuoteAt(const KeySlot& slot, uint8_t p) {
-  if (p > SlotChars || slot.Chars[p - 1] != '"') return 0;
+  if (p > SlotChars || slot.chars[p - 1] != '"') return 0;
   if (p > SlotChars + 1 - CodedQuoteLength) return 1;
   for (uint8_t i = 1; i < CodedQuoteLength; i++)
-    if (slot.Chars[p - 1 + i] != CodedQuote[i]) return 1;
+    if (slot.chars[p - 1 + i] != CodedQuote[i]) return 1;
   return CodedQuoteLength;
 }
 
@@ -112,8 +112,8 @@ uint8_t QuoteAt(const KeySlot& slot, uint8_t p) {
 
 uint8_t CommandStart(uint8_t keyNumber) {
   const KeySlot& slot = KeyTable[keyNumber - 1];
-  if (slot.Chars[6] == '"') return 8;
-  if (slot.Chars[7] == '"') return 9;
+  if (slot.chars[6] == '"') return 8;
+  if (slot.chars[7] == '"') return 9;
   return 0;
 }
 
@@ -123,10 +123,10 @@ uint8_t CommandStart(uint8_t keyNumber) {
 // double quote (only a damaged file has one) is passed over like a default.
 uint8_t ListedCommandStart(uint8_t keyNumber) {
   const KeySlot& slot = KeyTable[keyNumber - 1];
-  bool codedFirst = slot.Chars[6] == '"' && QuoteAt(slot, 8) == CodedQuoteLength;
-  if ((slot.Chars[7] == ';' || slot.Chars[8] == ';') && !codedFirst) return 0;
+  bool codedFirst = slot.chars[6] == '"' && QuoteAt(slot, 8) == CodedQuoteLength;
+  if ((slot.chars[7] == ';' || slot.chars[8] == ';') && !codedFirst) return 0;
   uint8_t p = 1;
-  while (slot.Chars[p - 1] != '"')
+  while (slot.chars[p - 1] != '"')
     if (++p > SlotChars) return 0;
   return QuoteAt(slot, uint8_t(p + 1)) == 1 ? 0 : uint8_t(p + 1);
 }
@@ -136,7 +136,7 @@ void WriteSlotCommand(uint8_t keyNumber, uint8_t start) {
   for (uint8_t p = start; p <= 78; p++) {
     uint8_t quote = QuoteAt(slot, p);
     if (quote == 1) return;
-    WriteChar(slot.Chars[p - 1]);
+    WriteChar(slot.chars[p - 1]);
     if (quote != 0) p = uint8_t(p + CodedQuoteLength - 1);
   }
 }

@@ -9,8 +9,8 @@ const uint8_t KeyCount = 40;
 const uint8_t SlotChars = 79;
 
 struct KeySlot {
-  uint8_t Length;
-  char Chars[SlotChars];
+  uint8_t length;
+  char chars[SlotChars];
 };
 
 extern KeySlot KeyTable[KeyCount];  // KeyTable[KeyNumber - 1]

@@ -37,12 +37,12 @@ bool IsSeparator(char c) { return c == '\\' || c == ':' || c == '/'; }
 
 // The directory up to its last separator, and the name up to its first ".".
 void SplitProgramPath(const Text<255>& path) {
-  uint16_t nameStart = path.Length;
-  while (nameStart > 0 && !IsSeparator(path.Chars[nameStart - 1])) nameStart--;
+  uint16_t nameStart = path.length;
+  while (nameStart > 0 && !IsSeparator(path.chars[nameStart - 1])) nameStart--;
   Clear(ProgDir);
-  Append(ProgDir, path.Chars, nameStart);
+  Append(ProgDir, path.chars, nameStart);
   Clear(ProgName);
-  for (uint16_t i = nameStart; i < path.Length && path.Chars[i] != '.'; i++) Append(ProgName, path.Chars[i]);
+  for (uint16_t i = nameStart; i < path.length && path.chars[i] != '.'; i++) Append(ProgName, path.chars[i]);
 }
 
 void DispatchOption(const Text<255>& option) {
@@ -50,8 +50,8 @@ void DispatchOption(const Text<255>& option) {
   Assign(copy, option);
   BuildDefaultTable();
   TableChanged = false;
-  if (copy.Length < 2) return;
-  char letter = copy.Chars[1];
+  if (copy.length < 2) return;
+  char letter = copy.chars[1];
   OptionRecognized = true;
   if (letter == '?') ShowHelp();
   else if (letter == 'I') InitializeFile();

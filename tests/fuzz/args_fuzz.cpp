@@ -81,8 +81,8 @@ Model Split() {
 }
 
 std::string AsString(const ArgText& t) {
-  Check(t.Length <= 255);
-  return std::string(t.Chars, t.Length);
+  Check(t.length <= 255);
+  return std::string(t.chars, t.length);
 }
 
 }  // namespace
@@ -146,9 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(upper[i] == (c >= 'a' && c <= 'z' ? char(c - 32) : c));
     }
   }
-  Check(ArgStr(-1).Length == 0);
-  Check(ArgStr(int16_t(count + 1)).Length == 0);
-  Check(ArgStr(31).Length == 0);
-  Check(ArgStr(-32768).Length == 0);
+  Check(ArgStr(-1).length == 0);
+  Check(ArgStr(int16_t(count + 1)).length == 0);
+  Check(ArgStr(31).length == 0);
+  Check(ArgStr(-32768).length == 0);
   return 0;
 }

@@ -93,12 +93,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string expected = Model(maximum, quoteRoom);
   std::unique_ptr<LineText> work(new LineText);
-  work->Length = 0;
+  work->length = 0;
   LineText line = ReadLine(*work, int16_t(maximum), int16_t(quoteRoom));
-  Check(line.Length <= uint16_t(maximum));
-  Check(std::string(line.Chars, line.Length) == expected);
-  Check(work->Length == line.Length);
-  Check(std::string(work->Chars, work->Length) == expected);
+  Check(line.length <= uint16_t(maximum));
+  Check(std::string(line.chars, line.length) == expected);
+  Check(work->length == line.length);
+  Check(std::string(work->chars, work->length) == expected);
   Check(Column >= 1 && Column <= Width);
   return 0;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Str(const ArgText& t) { return std::string(t.Chars, t.Length); }
+std::string Str(const ArgText& t) { return std::string(t.chars, t.length); }
 
 // Runs the parse over a tail and an environment block, outside a program run.
 void Parse(const std::string& tail) {
@@ -102,7 +102,7 @@ TEST(Args, UpperCaseChangesOnlyAtoZ) {
   Assign(t, "/q my.cfg \x81\xe9{z}");
   EXPECT_EQ(Str(UpperCase(t)), "/Q MY.CFG \x81\xe9{Z}");
   Assign(t, "");
-  EXPECT_EQ(UpperCase(t).Length, 0);
+  EXPECT_EQ(UpperCase(t).length, 0);
 }
 
 }  // namespace

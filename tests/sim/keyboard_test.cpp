@@ -30,7 +30,7 @@ void ReadLineThenRest() {
   ReadAllCodes();
 }
 
-std::string TextOf(const LineText& t) { return std::string(t.Chars, t.Length); }
+std::string TextOf(const LineText& t) { return std::string(t.chars, t.length); }
 
 // A prompt already on row 1, the cursor right behind it.
 void PromptOnScreen(const std::string& prompt, int column) {
@@ -132,7 +132,7 @@ TEST(ReadLine, EditsOneLine) {
     sim::pc.keys = c.keys;
     Codes.clear();
     Maximum = 66;
-    Work.Length = 0;
+    Work.length = 0;
     EXPECT_FALSE(sim::Call(ReadLineThenRest));
     EXPECT_TRUE(sim::pc.keysRanOut) << "the line editor returned";
     EXPECT_EQ(TextOf(Line), c.line);

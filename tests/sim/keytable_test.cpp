@@ -10,10 +10,10 @@ namespace {
 
 template <uint16_t C>
 std::string Str(const Text<C>& t) {
-  return std::string(t.Chars, t.Length);
+  return std::string(t.chars, t.length);
 }
 
-std::string Slot(int k) { return std::string(KeyTable[k - 1].Chars, KeyTable[k - 1].Length); }
+std::string Slot(int k) { return std::string(KeyTable[k - 1].chars, KeyTable[k - 1].length); }
 
 TEST(KeyTable, DefaultTableIsTheRecordByteForByte) {
   BuildDefaultTable();
@@ -30,10 +30,10 @@ TEST(KeyTable, DefaultTableIsTheRecordByteForByte) {
 TEST(KeyTable, CommandDefinitionLayout) {
   EXPECT_EQ(Str(CommandDefinition(59, "dir", 3)), "[0;59;\"dir\";13p");
   EXPECT_EQ(Str(CommandDefinition(100, "", 0)), "[0;100;\"\";13p");
-  EXPECT_EQ(CommandDefinition(84, "", 0).Length, 12);
+  EXPECT_EQ(CommandDefinition(84, "", 0).length, 12);
   std::string longest(66, 'w');
   Definition d = CommandDefinition(113, longest.data(), 66);
-  EXPECT_EQ(d.Length, 79);
+  EXPECT_EQ(d.length, 79);
   StoreDefinition(40, d);
   EXPECT_EQ(Slot(40), "[0;113;\"" + longest + "\";13p");
 }
@@ -61,7 +61,7 @@ TEST(KeyTable, CommandDefinitionCodesEachQuote) {
     SCOPED_TRACE(c.command);
     Definition d = CommandDefinition(c.scan, c.command.data(), uint16_t(c.command.size()));
     EXPECT_EQ(Str(d), c.definition);
-    EXPECT_LE(d.Length, 79);
+    EXPECT_LE(d.length, 79);
   }
 }
 
@@ -120,10 +120,10 @@ TEST(KeyTable, StoringKeepsTheBytesBehindTheText) {
   StoreDefinition(3, CommandDefinition(61, "a long command here", 19));
   StoreDefinition(3, CommandDefinition(61, "x", 1));
   EXPECT_EQ(Slot(3), "[0;61;\"x\";13p");
-  EXPECT_EQ(KeyTable[2].Chars[14], 'c');  // left over from the longer command
+  EXPECT_EQ(KeyTable[2].chars[14], 'c');  // left over from the longer command
   DeleteDefinition(3);
   EXPECT_EQ(Slot(3), "[0;61;0;61;p");
-  for (int i = 12; i < 79; i++) EXPECT_EQ(KeyTable[2].Chars[i], 0) << i;
+  for (int i = 12; i < 79; i++) EXPECT_EQ(KeyTable[2].chars[i], 0) << i;
 }
 
 TEST(KeyTable, NamesAndNumbers) {
