@@ -7,7 +7,6 @@
 void LoadKeys() {
   WriteLineEnd();
   OpenConfigFile();
-  SendKeyTable();
-  if (StandardOutputIsTerminal()) WriteKeysNotSet();
+  if (!SendKeyTable()) WriteKeysNotSet();
   else if (Verbose) WriteLine("Function keys set via ", ConfigFileName);
 }

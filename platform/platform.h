@@ -52,7 +52,13 @@ inline bool StandardOutputIsTerminal() { return false; }
 bool StandardOutputIsTerminal();
 #endif
 
+// True where DOS standard output is the console device itself, not a file
+// or NUL: what it is given goes to the console driver, which takes a
+// definition up or shows it as text.  Never on Linux.
+bool StandardOutputIsConsole();
+
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
+bool TavikdrvInstalled();    // INT 2Fh AX=D400h answers AL=FFh, BX=544Bh
 uint8_t VideoMode();         // AL of INT 10h AH=0Fh
 
 // The command tail (the bytes after the length byte at PSP:80h) and the

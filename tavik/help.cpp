@@ -31,7 +31,7 @@ const char* const HelpRows[] = {
     "",
     "NOTE: An Extended ANSI driver must be installed",
     "      for this program to work properly.",
-    "      I suggest NANSI or FCONSOLE.",
+    "      I suggest TAVIKDRV, NANSI or FCONSOLE.",
     "",
     "  Author   -  the tavik developers",
     ("  Version  -  " TAVIK_VERSION),

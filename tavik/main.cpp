@@ -67,8 +67,10 @@ void TavikMain() {
   ResetState();
   uint8_t ansiAnswer = AnsiInstallCheck();
   uint8_t mode = VideoMode();
-  if (ansiAnswer == 0xFF) {
+  // TAVIKDRV takes the definitions before the standard driver sees them.
+  if (ansiAnswer == 0xFF && !TavikdrvInstalled()) {
     WriteLine("tavik:  error: unsupported ANSI driver");
+    WriteLine("Load TAVIKDRV first: TAVIK then sets the keys beside this driver.");
     ProgramEnd(0);
   }
   if (mode <= 3) SetSnowAvoidance(true);

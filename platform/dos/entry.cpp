@@ -90,6 +90,22 @@ uint8_t AnsiInstallCheck() {
   return uint8_t(r.ax);
 }
 
+// Written out: a Regs block would double the size of these two.  TAVIKDRV
+// answers its segment in ES too.
+bool TavikdrvInstalled() {
+  uint16_t ax = 0xD400, bx = 0;
+  asm volatile("pushw %%es\n\tint $0x2f\n\tpopw %%es" : "+a"(ax), "+b"(bx) : : "cx", "dx", "memory");
+  return uint8_t(ax) == 0xFF && bx == 0x544B;
+}
+
+// IOCTL's device word of handle 1: a device (bit 7) that is the console
+// output (bit 1).  A failed call leaves DX as it was, 0.
+bool StandardOutputIsConsole() {
+  uint16_t ax = 0x4400, dx = 0;
+  asm volatile("int $0x21" : "+a"(ax), "+d"(dx) : "b"(uint16_t(1)) : "cx", "memory");
+  return (dx & 0x82) == 0x82;
+}
+
 uint8_t CommandTailLength() { return TailLength(Psp); }
 
 uint8_t CommandTailByte(uint8_t index) { return TailByte(Psp, index); }

@@ -19,6 +19,8 @@ void PlatformStart() {
 }
 
 uint8_t AnsiInstallCheck() { return 0; }
+bool TavikdrvInstalled() { return false; }
+bool StandardOutputIsConsole() { return false; }
 uint8_t VideoMode() { return 3; }
 
 namespace {

@@ -197,6 +197,26 @@ void WriteText(const char* text, uint16_t length) {
   }
 }
 
+namespace sim {
+namespace {
+
+bool IsDigitOrSemicolon(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+
+// What a console without a driver shows of standard output.
+void ShowOnConsole(const char* text, uint16_t length) {
+  for (uint16_t i = 0; i < length; i++) {
+    if (pc.consoleHalfParses && text[i] == 27 && i + 1 < length && text[i + 1] == '[') {
+      i += 2;
+      while (i < length && IsDigitOrSemicolon(text[i])) i++;
+      continue;  // the letter or quote that ends it goes too
+    }
+    WriteText(text + i, 1);
+  }
+}
+
+}  // namespace
+}  // namespace sim
+
 void WriteName(const char* text, uint16_t length) { WriteText(text, length); }
 
 void ClearScreen() {
@@ -240,11 +260,14 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
       n = f.shortTransfer ? uint16_t(length / 2) : 0;
     }
   pc.standardOutput.append(text, n);
+  if (pc.standardOutputIsConsole && !pc.tavikdrv && !pc.otherDriver) sim::ShowOnConsole(text, n);
   return n;
 }
 
 bool StandardOutputIsTerminal() { return pc.standardOutputIsTerminal; }
+bool StandardOutputIsConsole() { return pc.standardOutputIsConsole; }
 uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }
+bool TavikdrvInstalled() { return pc.tavikdrv; }
 uint8_t VideoMode() { return pc.videoMode; }
 
 uint8_t CommandTailLength() { return uint8_t(pc.commandTail.size() > 127 ? 127 : pc.commandTail.size()); }

@@ -48,6 +48,15 @@ struct Machine {
   std::vector<uint8_t> environment;
   uint8_t ansiAnswer = 0;
   bool standardOutputIsTerminal = false;  // as the Linux program may find it
+  // Standard output as the console device, not a file.  Unless a driver
+  // takes the definitions (TAVIKDRV, or one of another make that takes
+  // every ESC [ ... p), the console shows what it is given at the cursor:
+  // every byte, or, read half as DOSBox's own console does, without a
+  // sequence's ESC [ and numbers, which end at a letter or a quote.
+  bool standardOutputIsConsole = false;
+  bool tavikdrv = false;  // also answers its installation check
+  bool otherDriver = false;
+  bool consoleHalfParses = false;
   uint8_t videoMode = 3;
   bool egaBios = true;
   std::vector<int> keys;

@@ -45,6 +45,7 @@ struct Case {
   uint8_t fault = 0, faultArg = 0;       // what KEYRUN acts out (keyrun.asm)
   std::string faultName{};
   std::string program = "C:\\TAVIK.EXE";  // a copy is placed there
+  std::string output{};                   // a device for standard output, else caught in NAME.OUT
 };
 
 struct Registered {
@@ -126,7 +127,7 @@ void RunAllCases(const std::string& dosbox) {
     std::string name = DosName(i);
     WriteSetup(DriveC / (name + ".KEY"), {c.mode, c.fault, c.faultArg, c.faultName, c.colours, c.keys});
     batch.append("KEYRUN ").append(name).append(" ").append(c.program).append(c.tail);
-    batch.append(" > ").append(name).append(".OUT\r\n");
+    batch.append(" > ").append(c.output.empty() ? name + ".OUT" : c.output).append("\r\n");
   }
   batch += "exit\r\n";
   WriteText(driveD / "CASES.BAT", batch);
@@ -518,7 +519,8 @@ DOS_CASE(AProgramPathOver67CharactersNamesTheWholeFile,
 
 DOS_CASE(TheStandardAnsiDriverIsRefused, {.tail = " -r", .fault = 5}) {
   EXPECT_NE(r.flags & 0x08, 0);
-  EXPECT_EQ(Rows(r, 2), Lines({"tavik:  error: unsupported ANSI driver", ""}));
+  EXPECT_EQ(Rows(r, 3), Lines({"tavik:  error: unsupported ANSI driver",
+                               "Load TAVIKDRV first: TAVIK then sets the keys beside this driver.", ""}));
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.status, 0);
 }
@@ -557,6 +559,40 @@ DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.
   EXPECT_NE(r.flags & 0x08, 0);
   ExpectRunErrorReport(r, 101);
   EXPECT_EQ(CFile("FULL.CFG"), Existing());
+}
+
+// DOSBox's own console takes no definition: it shows a command's from its
+// quote on, and lets a default's vanish.  The keys are not set, quiet or
+// not, and what the console showed is blanked again.  Output to NUL, or
+// caught in a file, is sent as ever.
+const std::string NotSet = "Keys not set: no driver took the definitions; load TAVIKDRV first.";
+
+DOS_CASE(LoadToTheConsoleWithoutADriverSetsNothing,
+         {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}, .output = "CON"}) {
+  EXPECT_EQ(Rows(r, 4), Lines({"", NotSet, "", ""}));
+  EXPECT_EQ(r.row, 2);
+  EXPECT_EQ(r.outputWrites, 1) << "the probe alone";
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(QuietResetOfDefaultsToTheConsoleWithoutADriverSetsNothing, {.tail = " -r -q", .output = "CON"}) {
+  EXPECT_EQ(Rows(r, 4), Lines({"", NotSet, "", ""}));
+  EXPECT_EQ(r.outputWrites, 1);
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(TheEditorsSetQuestionWithoutADriverSetsNothing,
+         {.tail = " -c NOSET.CFG", .keys = Keys({{F(2)}, Text("cls"), {Enter, 'x', 'y', 'y'}}), .output = "CON"}) {
+  EXPECT_EQ(CFile("NOSET.CFG"), RecordWith({{2, "cls"}}));
+  EXPECT_EQ(Rows(r, 10), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to NOSET.CFG", "", "Set function keys now ? ",
+                                "", "", NotSet, "", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(LoadToNulIsSentAsEver, {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}, .output = "NUL"}) {
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via LOAD.CFG", ""}));
+  EXPECT_EQ(r.outputWrites, 39);
+  EXPECT_EQ(r.status, 0);
 }
 
 // Each failing call is reported at its own place, the same call at the same.

@@ -238,6 +238,7 @@ void BuildSession(Session& s) {
   s.File("RED.CFG", Table({Echo("RED", "RED.TXT")}));
   s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT"), "TAVIK -l SWITCH.CFG -q"}));
   s.File("SWITCH.CFG", Table({Echo("SWITCHED", "AGAIN.TXT")}));
+  s.File("BESIDE.CFG", Table({Echo("BESIDE", "BESIDE.TXT")}));
 
   s.Conio("PLAIN", SplitOutput(false));
   s.Free("FREE0");
@@ -317,7 +318,19 @@ void BuildSession(Session& s) {
   s.Free("FREE5");
   s.Line("TAVIK -l AGAIN.CFG -q");
   s.Shell("AGAIN", {F(4), F(1), F(2), F(1), F(2)});
+  // Keys set on the console: beside the standard ANSI driver (KEYRUN
+  // answers its check), and by -r.
+  s.Run("BESIDE", "\\TAVIK.EXE", " -l BESIDE.CFG", {.fault = 5}, false);
+  s.Shell("BESIDEK", {F(1)});
+  s.Run("RESETON", "\\TAVIK.EXE", " -r", {}, false);
   s.Line("TAVIKDRV /U");
+
+  // Without a driver the keys are not set; a driver of another make, which
+  // stays loaded to the end, takes them.
+  s.Run("NODRV", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
+  s.Line("SWALLOW");
+  s.Run("OTHERL", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
+  s.Run("OTHERR", "\\TAVIK.EXE", " -r", {}, false);
 }
 
 // ---- One DOSBox start for each machine, all at once.
@@ -345,6 +358,7 @@ void Prepare(Machine& m) {
   fs::copy_file(TAVIKDRV_PATH, m.DriveC() / "TAVIKDRV.COM");
   fs::copy_file(KEYRUN_PATH, m.DriveC() / "KEYRUN.COM");
   fs::copy_file(CONIO_PATH, m.DriveC() / "CONIO.COM");
+  fs::copy_file(SWALLOW_PATH, m.DriveC() / "SWALLOW.COM");
   Session s{m.DriveC(), IsFreeDos(m)};
   BuildSession(s);
   if (!IsFreeDos(m)) s.Line("exit");
@@ -552,6 +566,20 @@ TEST_P(Driver, OutputRedirectedToAFileIsNotParsed) {
   Outcome("REDSET");
   EXPECT_EQ(C("RED.OUT"), records::SequencesOf(Table({Echo("RED", "RED.TXT")})));
   EXPECT_EQ(C("RED.TXT"), Logged({"END", "RED"})) << "F1 was not defined by the loads to a file and to NUL, then was";
+}
+
+TEST_P(Driver, KeysAreSetOnTheConsoleBesideTheStandardDriver) {
+  EXPECT_EQ(Rows(Outcome("BESIDE"), 3), Lines({"", "Function keys set via BESIDE.CFG", ""}));
+  Outcome("BESIDEK");
+  EXPECT_EQ(C("BESIDE.TXT"), Logged({"BESIDE"}));
+  EXPECT_EQ(Rows(Outcome("RESETON"), 3), Lines({"", "Function keys reset", ""}));
+}
+
+TEST_P(Driver, OnlyADriverThatTakesTheDefinitionsSetsTheKeys) {
+  EXPECT_EQ(Rows(Outcome("NODRV"), 3),
+            Lines({"", "Keys not set: no driver took the definitions; load TAVIKDRV first.", ""}));
+  EXPECT_EQ(Rows(Outcome("OTHERL"), 3), Lines({"", "Function keys set via RED.CFG", ""}));
+  EXPECT_EQ(Rows(Outcome("OTHERR"), 3), Lines({"", "Function keys reset", ""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Range(size_t(0), FreeDos ? size_t(3) : size_t(2)),

@@ -22,13 +22,15 @@ if(NOT TAVIK_KEYRUN)
 endif()
 
 tavik_dos_helper(CONIO TAVIK_CONIO)
+tavik_dos_helper(SWALLOW TAVIK_SWALLOW)
 set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds the tested TAVIKDRV.COM there
 
 tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gtest
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
   CONIO_PATH="${TAVIK_CONIO}"
   TAVIKDRV_WORK="${TAVIKDRV_WORK}"
+  SWALLOW_PATH="${TAVIK_SWALLOW}"
   ${TAVIK_FREEDOS_DEFINITIONS})
-add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)
+add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio tavik_dos_swallow)
 add_test(NAME tavikdrv_end_to_end COMMAND tavikdrv_dos_tests)
 set_tests_properties(tavikdrv_end_to_end PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 240 FIXTURES_SETUP tavik_dos_tested)

@@ -152,4 +152,66 @@ TEST(SendKeyTable, NothingGoesToATerminal) {
   }
 }
 
+// The console device on standard output, without a driver that takes the
+// definitions: whether it shows every byte or, as DOSBox's own console,
+// lets a sequence of numbers vanish, the first write shows as text.  The
+// keys are not set, quiet or not, nothing else is sent, and what was shown
+// is blanked.
+TEST(SendKeyTable, TheConsoleWithoutADriverSetsNothing) {
+  const std::string notSet = "Keys not set: no driver took the definitions; load TAVIKDRV first.";
+  for (bool halfParses : {false, true})
+    for (const char* tail : {" -r", " -r -q", " /RX", " -l keys", " -l keys -q"}) {
+      SCOPED_TRACE(std::string(tail) + (halfParses ? ", read half" : ""));
+      sim::Reset();
+      sim::AddFile("keys.cfg", records::RecordWith({{2, "dir"}}));
+      sim::pc.standardOutputIsConsole = true;
+      sim::pc.consoleHalfParses = halfParses;
+      EXPECT_EQ(sim::Run(tail), 0);
+      const std::string& out = sim::pc.standardOutput;
+      EXPECT_TRUE(out.size() < 20 && out.find('\x1b', 1) == std::string::npos) << "one write: " << out;
+      EXPECT_EQ(sim::ScreenText(), "\n" + notSet + "\n");
+      EXPECT_EQ(sim::pc.row, 3);
+    }
+}
+
+// A table of defaults alone is no different: a console that lets them
+// vanish still sets nothing.
+TEST(SendKeyTable, DefaultsAloneToAHalfReadingConsoleAreNotSet) {
+  sim::Reset();
+  sim::AddFile("keys.cfg", records::DefaultRecord());
+  sim::pc.standardOutputIsConsole = true;
+  sim::pc.consoleHalfParses = true;
+  sim::Run(" -l keys");
+  EXPECT_EQ(sim::ScreenRow(2), "Keys not set: no driver took the definitions; load TAVIKDRV first.");
+}
+
+// TAVIKDRV, or a driver of another make, takes the definitions from the
+// console: TAVIKDRV answers its check and gets the table alone; another
+// gets a first definition that changes none of the 40 keys, then the table.
+TEST(SendKeyTable, ADriverOnTheConsoleTakesTheDefinitions) {
+  Record r = records::RecordWith({{2, "dir"}});
+  r[0] = 1;  // F1: no definition, nothing sent for it
+  r[1] = 0;
+  const std::string table = records::SequencesOf(r);
+  for (bool tavikdrv : {true, false}) {
+    SCOPED_TRACE(tavikdrv ? "TAVIKDRV" : "another driver");
+    sim::Reset();
+    sim::AddFile("keys.cfg", r);
+    sim::pc.standardOutputIsConsole = true;
+    sim::pc.tavikdrv = tavikdrv;
+    sim::pc.otherDriver = !tavikdrv;
+    EXPECT_EQ(sim::Run(" -l keys"), 0);
+    const std::string& out = sim::pc.standardOutput;
+    ASSERT_GE(out.size(), table.size());
+    EXPECT_EQ(out.substr(out.size() - table.size()), table);
+    std::string first = out.substr(0, out.size() - table.size());
+    if (tavikdrv) {
+      EXPECT_EQ(first, "");
+    }
+    for (int k = 1; k <= 40; k++)
+      EXPECT_EQ(first.find(";" + std::to_string(records::ScanOf(k)) + ";"), std::string::npos);
+    EXPECT_EQ(sim::ScreenText(), "\nFunction keys set via keys.cfg\n");
+  }
+}
+
 }  // namespace

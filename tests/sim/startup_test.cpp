@@ -25,9 +25,21 @@ TEST(Startup, StandardAnsiDriverRefusesEveryCommandLine) {
     sim::Reset();
     sim::pc.ansiAnswer = 0xFF;
     EXPECT_EQ(sim::Run(tail), 0);
-    EXPECT_EQ(sim::ScreenText(), "tavik:  error: unsupported ANSI driver\n");
+    EXPECT_EQ(sim::ScreenText(),
+              "tavik:  error: unsupported ANSI driver\n"
+              "Load TAVIKDRV first: TAVIK then sets the keys beside this driver.\n");
     EXPECT_EQ(sim::pc.standardOutput, "");
   }
+}
+
+// TAVIKDRV takes the definitions before the standard driver sees them.
+TEST(Startup, TavikdrvBesideTheStandardAnsiDriverPasses) {
+  sim::Reset();
+  sim::pc.ansiAnswer = 0xFF;
+  sim::pc.tavikdrv = true;
+  EXPECT_EQ(sim::Run(" -r"), 0);
+  EXPECT_EQ(sim::pc.standardOutput, records::SequencesOf(records::DefaultRecord()));
+  EXPECT_EQ(sim::ScreenText(), "\nFunction keys reset\n");
 }
 
 TEST(Startup, OtherAnswersOfTheDriverCheckPass) {
