@@ -11,11 +11,15 @@
 //   }
 // registers the case for the one DOSBox start and its checks as the test
 // DosProgram.TestName; TestNameCase names it for a test of several cases.
+// A GoogleTest filter narrows the start to the cases of the tests it
+// leaves; a test that is no case's own (over several cases, or the whole
+// run) takes them all.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <map>
+#include <set>
 
 #include "dosbox.h"
 #include "tests/common/golden.h"
@@ -102,7 +106,28 @@ fs::path HostPath(const std::string& dos) {
   return DriveC / rest;
 }
 
-void RunAllCases(const std::string& dosbox) {
+// Whether case i is wanted: its own test is to run, or a test that is no
+// case's own.  Known once the filter has been applied, as the tests start.
+std::vector<bool> WantedCases() {
+  std::set<std::string> own, running;
+  for (const Registered& c : Cases()) own.insert(c.test);
+  const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+  bool all = false;
+  for (int s = 0; s < unit.total_test_suite_count(); s++)
+    for (int t = 0; t < unit.GetTestSuite(s)->total_test_count(); t++) {
+      const testing::TestInfo& test = *unit.GetTestSuite(s)->GetTestInfo(t);
+      if (!test.should_run()) continue;
+      running.insert(test.name());
+      all = all || own.count(test.name()) == 0;
+    }
+  std::vector<bool> wanted;
+  for (const Registered& c : Cases()) wanted.push_back(all || running.count(c.test) != 0);
+  return wanted;
+}
+
+size_t CasesRun;
+
+void RunCases(const std::string& dosbox) {
   Work = fs::path(TAVIK_DOS_WORK);
   fs::remove_all(Work);
   DriveC = Work / "c";
@@ -112,8 +137,11 @@ void RunAllCases(const std::string& dosbox) {
   fs::copy_file(TAVIK_EXE_PATH, DriveC / "TAVIK.EXE");
   fs::copy_file(KEYRUN_PATH, DriveC / "KEYRUN.COM");
 
+  const std::vector<bool> wanted = WantedCases();
   std::string batch = "@echo off\r\n";
   for (size_t i = 0; i < Cases().size(); i++) {
+    if (!wanted[i]) continue;
+    CasesRun++;
     const Case& c = Cases()[i].setup;
     for (const auto& f : c.files) {
       fs::create_directories((DriveC / f.first).parent_path());
@@ -137,8 +165,23 @@ void RunAllCases(const std::string& dosbox) {
       if (file == DosName(i) + ".OUT") return "the case of " + Cases()[i].test;
     return file;
   });
-  for (size_t i = 0; i < Cases().size(); i++) Cases()[i].result = ReadResult(DriveC, DosName(i));
+  for (size_t i = 0; i < Cases().size(); i++)
+    if (wanted[i]) Cases()[i].result = ReadResult(DriveC, DosName(i));
 }
+
+// The DOSBox start, once the filter has picked the tests and before the
+// first of them.
+class DosboxStart : public testing::Environment {
+ public:
+  explicit DosboxStart(std::string dosbox) : dosbox_(std::move(dosbox)) {}
+  void SetUp() override {
+    RunCases(dosbox_);
+    printf("DOSBox ran %zu of %zu cases in %.1f s\n", CasesRun, Cases().size(), Seconds);
+  }
+
+ private:
+  std::string dosbox_;
+};
 
 // The result of a case, with the checks every case shares: it ran, its
 // vectors were put back, and it ended on its own keys.
@@ -718,7 +761,6 @@ int main(int argc, char** argv) {
     printf("dosbox is not installed: the DOS end-to-end tests are skipped\n");
     return 77;
   }
-  RunAllCases(dosbox);
-  printf("DOSBox ran %zu cases in %.1f s\n", Cases().size(), Seconds);
+  testing::AddGlobalTestEnvironment(new DosboxStart(dosbox));
   return RUN_ALL_TESTS();
 }
