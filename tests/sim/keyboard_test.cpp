@@ -9,7 +9,6 @@
 
 namespace {
 
-using fixtures::Keys;
 using fixtures::Typed;
 
 // What the bodies run inside sim::Call hand back.
