@@ -7,10 +7,11 @@
 # target TARGET_elf (TARGET.elf), whose bytes objcopy makes the flat image
 # FILE (SECTIONS alone, when given).  With HEADER, the flat image goes to
 # FLAT instead, and FILE is the header's section .exe, the assembly file
-# taking the image in with .incbin from the build folder.  The script SIZE
-# prints the program's size as it is made (-DFILE, and -DELF and -DNM for
-# its symbols).  The target TARGET makes FILE; CXX_FLAGS and LINK_FLAGS
-# are the program's own, stated where it is made.
+# taking the image in with .incbin from the build folder.  The target
+# TARGET makes FILE, and at each build, made afresh or not, runs the script
+# SIZE, which prints the program's size (-DFILE, and -DELF and -DNM for its
+# symbols).  CXX_FLAGS and LINK_FLAGS are the program's own, stated where
+# it is made.
 function(tavik_dos_image target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKER_SCRIPT;SIZE;HEADER;FLAT"
     "SOURCES;SECTIONS;CXX_FLAGS;LINK_FLAGS")
@@ -47,18 +48,16 @@ function(tavik_dos_image target)
       OUTPUT ${arg_FILE}
       COMMAND ${CMAKE_ASM_COMPILER} -c -Wa,-I,${CMAKE_BINARY_DIR} -o ${object} ${arg_HEADER}
       COMMAND ${CMAKE_OBJCOPY} -O binary -j .exe ${object} ${arg_FILE}
-      COMMAND ${size}
-      DEPENDS ${arg_FLAT} ${arg_HEADER} ${arg_SIZE}
+      DEPENDS ${arg_FLAT} ${arg_HEADER}
       COMMENT "${name}"
       VERBATIM)
   else()
     add_custom_command(
       OUTPUT ${arg_FILE}
       COMMAND ${CMAKE_OBJCOPY} -O binary ${sections} $<TARGET_FILE:${elf}> ${arg_FILE}
-      COMMAND ${size}
-      DEPENDS ${elf} ${arg_SIZE}
+      DEPENDS ${elf}
       COMMENT "${name}"
       VERBATIM)
   endif()
-  add_custom_target(${target} ALL DEPENDS ${arg_FILE})
+  add_custom_target(${target} ALL COMMAND ${size} DEPENDS ${arg_FILE} VERBATIM)
 endfunction()
