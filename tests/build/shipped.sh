@@ -6,12 +6,14 @@
 # analyser over the very files this build's own source_tidy reads (minutes
 # of it); the DOSBox-X cases, which would fetch their npm package once
 # more to run programs that are byte for byte this build's (see the
-# package check below); and this test itself.  So the unpacked tree's
-# dos_package proves the package it makes from its MANIFEST, its DOSBox
-# tests run the programs it built, and the rest of the suite passes as
-# here.  Where zip packs both, the package that the unpacked tree makes is
-# byte for byte this build's TAVIK.ZIP.  Status 77 (skipped) where unzip is
-# missing or the package carries no sources.
+# package check below); and this test itself.  The FreeDOS floppy, which
+# the unpacked tree does not find beside it, leaves its FreeDOS runs out,
+# as its configure step says.  So the unpacked tree's dos_package proves
+# the package it makes from its MANIFEST, its DOSBox tests run the
+# programs it built, and the rest of the suite passes as here.  Where zip
+# packs both, the package that the unpacked tree makes is byte for byte
+# this build's TAVIK.ZIP.  Status 77 (skipped) where unzip is missing or
+# the package carries no sources.
 #
 #   shipped.sh TAVIK.ZIP WORK-DIR CMAKE CTEST ZIP-TOOL-OR-EMPTY
 set -u
