@@ -83,9 +83,18 @@ StoreRegs:
 
 # Ctrl-Break (from the BIOS keyboard handler): only noted here; the next
 # key read or screen write acts on it, where DOS may be called safely.
+# The program takes the break: the BIOS's break flag (bit 7 of 0040:0071h)
+# is cleared, or a kernel that looks at it (FreeDOS with BREAK ON) sees the
+# break again in a later DOS call, shows a second "^C" and ends the program
+# with its own status.
         .globl DosBreakHandler
 DosBreakHandler:
         movb    $1, %cs:BreakPressed
+        push    %ds
+        push    $0x40
+        pop     %ds
+        andb    $0x7F, 0x71
+        pop     %ds
         iret
 
 # Ctrl-C or Ctrl-Break seen by DOS during its output.  DOS has already
