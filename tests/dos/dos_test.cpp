@@ -4,6 +4,8 @@
 // that DOSBox cannot make, runs the program and saves its exit status, the
 // text screen and the cursor; standard output is caught with ">".  The
 // expected texts and bytes are written out here independently of the core.
+// The cases that a real kernel can change run under FreeDOS as well,
+// booted inside DOSBox once with BREAK ON and once with BREAK OFF.
 //
 // A case is its set-up and its checks in one place:
 //   DOS_CASE(TestName, {.tail = " -l X.CFG", .files = {{"X.CFG", ...}}}) {
@@ -11,15 +13,17 @@
 //   }
 // registers the case for the one DOSBox start and its checks as the test
 // DosProgram.TestName; TestNameCase names it for a test of several cases.
-// A GoogleTest filter narrows the start to the cases of the tests it
-// leaves; a test that is no case's own (over several cases, or the whole
-// run) takes them all.
+// With .hosts = AllHosts it runs on the FreeDOS boots too, and its checks
+// hold for each result.  A GoogleTest filter narrows the starts to the
+// cases of the tests it leaves; a test that is no case's own (over several
+// cases, or the whole run) takes them all.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <map>
 #include <set>
+#include <thread>
 
 #include "dosbox.h"
 #include "tests/common/golden.h"
@@ -40,6 +44,16 @@ Bytes Existing() { return RecordWith({{3, "ver"}}); }
 
 // ---- The cases and their registry.
 
+// Where a case runs: DOSBox's own DOS, or FreeDOS with BREAK ON (its
+// default) or OFF.  On FreeDOS the program's path names drive A: for C:,
+// fault 2 is the file's real read-only attribute, and a file named "B:X"
+// goes onto drive B:, a floppy left with NearlyFull bytes free.
+enum Host { OwnDos, FreeDos, FreeDosBreakOff, Hosts };
+const char* const HostNames[Hosts] = {"DOSBox's DOS", "FreeDOS, BREAK ON", "FreeDOS, BREAK OFF"};
+const std::vector<Host> AllHosts = {OwnDos, FreeDos, FreeDosBreakOff};
+const std::vector<Host> FreeDosHosts = {FreeDos, FreeDosBreakOff};
+const int NearlyFull = 1024;
+
 struct Case {
   std::string tail{};  // the command tail, as DOS passes it
   std::vector<uint16_t> keys{};
@@ -50,12 +64,13 @@ struct Case {
   std::string faultName{};
   std::string program = "C:\\TAVIK.EXE";  // a copy is placed there
   std::string output{};                   // a device for standard output, else caught in NAME.OUT
+  std::vector<Host> hosts = {OwnDos};
 };
 
 struct Registered {
   std::string test;  // the name of the test that checks it
   Case setup;
-  Result result{};
+  std::vector<Result> results = std::vector<Result>(Hosts);
 };
 
 // Every case, in the order of this file; a function's static, so that the
@@ -82,28 +97,79 @@ std::string DosName(size_t index) {
   return "CASE" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
 }
 
-// DOS_CASE(Test, {case}) { checks of r }: registers the case for the one
-// DOSBox start, names it TestCase, and makes its checks the test
-// DosProgram.Test, with r its result.
-#define DOS_CASE(test, ...)                                     \
-  void Check##test(const Result& r);                            \
-  const CaseRef test##Case = Register(#test, Case __VA_ARGS__); \
-  TEST(DosProgram, test) { Check##test(Outcome(test##Case)); }  \
-  void Check##test(const Result& r)
+// ---- One DOSBox start for the cases of each host, all at once.
 
-// ---- One DOSBox start for all cases.
+const bool FreeDosThere = TAVIK_FREEDOS_IMAGE[0] != 0;  // else the FreeDOS hosts are left out
 
-fs::path Work;
-fs::path DriveC;
-std::string RunProblem;  // set when DOSBox could not give results
-double Seconds;
+struct HostRun {
+  fs::path work{};        // drive C (or A:) is its folder c
+  std::string problem{};  // set when DOSBox could not give results
+  std::vector<size_t> cases{};
+  double seconds = 0;
+};
+HostRun Runs[Hosts];
 
-// The host path of a DOS path on C:.
-fs::path HostPath(const std::string& dos) {
-  std::string rest = dos.substr(3);
+Host Checked = OwnDos;  // the host whose results are being checked
+
+// The host path of a DOS path on C: (A: on FreeDOS), or on B:.
+fs::path HostPath(Host host, const std::string& dos) {
+  fs::path drive = Runs[host].work / "c";
+  std::string rest = dos.substr(dos.rfind(':') + 1);
+  if (!rest.empty() && rest[0] == '\\') rest.erase(0, 1);
   for (char& ch : rest)
     if (ch == '\\') ch = '/';
-  return DriveC / rest;
+  return dos.substr(0, 2) == "B:" ? drive / "B" / rest : drive / rest;
+}
+
+// Places the case's files and set-up in the host's folder, and gives its
+// line of the batch file.
+std::string Stage(Host host, size_t i, std::string& options) {
+  const Case& c = Cases()[i].setup;
+  for (const auto& f : c.files) {
+    fs::path file = f.first.substr(0, 2) == "B:" ? Runs[host].work / "b" / f.first.substr(2) : HostPath(host, f.first);
+    fs::create_directories(file.parent_path());
+    WriteFile(file, f.second);
+  }
+  std::string program = c.program;
+  if (host != OwnDos) program[0] = 'A';
+  fs::path path = HostPath(host, program);
+  if (!fs::exists(path)) {
+    fs::create_directories(path.parent_path());
+    fs::copy_file(TAVIK_EXE_PATH, path);
+  }
+  uint8_t fault = c.fault;
+  if (host != OwnDos && fault == 2) {
+    options += " -r " + c.faultName;
+    fault = 0;
+  }
+  std::string name = DosName(i);
+  WriteSetup(Runs[host].work / "c" / (name + ".KEY"), {c.mode, fault, c.faultArg, c.faultName, c.colours, c.keys});
+  return "KEYRUN " + name + " " + program + c.tail + " > " + (c.output.empty() ? name + ".OUT" : c.output) + "\r\n";
+}
+
+void RunHost(const std::string& dosbox, Host host) {
+  HostRun& run = Runs[host];
+  fs::path driveC = run.work / "c";
+  fs::create_directories(driveC);
+  fs::create_directories(run.work / "d");
+  fs::create_directories(run.work / "b");
+  fs::copy_file(TAVIK_EXE_PATH, driveC / "TAVIK.EXE");
+  fs::copy_file(KEYRUN_PATH, driveC / "KEYRUN.COM");
+  std::string batch = host == FreeDosBreakOff ? "@echo off\r\nbreak off\r\n" : "@echo off\r\n";
+  std::string options = " -b \"" + (run.work / "b").string() + "\" -n " + std::to_string(NearlyFull);
+  for (size_t i : run.cases) batch += Stage(host, i, options);
+  if (host == OwnDos) {
+    WriteText(run.work / "d" / "CASES.BAT", batch + "exit\r\n");
+    run.problem = RunDosbox(dosbox, run.work, "svga_s3", run.seconds, [](const std::string& file) {
+      for (size_t i = 0; i < Cases().size(); i++)
+        if (file == DosName(i) + ".OUT") return "the case of " + Cases()[i].test;
+      return file;
+    });
+  } else {
+    WriteText(run.work / "d" / "CASES.BAT", batch);
+    run.problem = RunFreeDos(run.work / "boot", run.work / "d" / "CASES.BAT", driveC, run.seconds, options);
+  }
+  for (size_t i : run.cases) Cases()[i].results[host] = ReadResult(driveC, DosName(i));
 }
 
 // Whether case i is wanted: its own test is to run, or a test that is no
@@ -125,58 +191,34 @@ std::vector<bool> WantedCases() {
   return wanted;
 }
 
-size_t CasesRun;
-
-void RunCases(const std::string& dosbox) {
-  Work = fs::path(TAVIK_DOS_WORK);
-  fs::remove_all(Work);
-  DriveC = Work / "c";
-  fs::path driveD = Work / "d";
-  fs::create_directories(DriveC);
-  fs::create_directories(driveD);
-  fs::copy_file(TAVIK_EXE_PATH, DriveC / "TAVIK.EXE");
-  fs::copy_file(KEYRUN_PATH, DriveC / "KEYRUN.COM");
-
+void RunAllCases(const std::string& dosbox) {
+  fs::path work = fs::path(TAVIK_DOS_WORK);
+  fs::remove_all(work);
+  Runs[OwnDos].work = work;  // the package test finds the tested TAVIK.EXE in its folder c
+  Runs[FreeDos].work = work / "freedos";
+  Runs[FreeDosBreakOff].work = work / "freedos-break-off";
   const std::vector<bool> wanted = WantedCases();
-  std::string batch = "@echo off\r\n";
-  for (size_t i = 0; i < Cases().size(); i++) {
-    if (!wanted[i]) continue;
-    CasesRun++;
-    const Case& c = Cases()[i].setup;
-    for (const auto& f : c.files) {
-      fs::create_directories((DriveC / f.first).parent_path());
-      WriteFile(DriveC / f.first, f.second);
-    }
-    fs::path program = HostPath(c.program);
-    if (!fs::exists(program)) {
-      fs::create_directories(program.parent_path());
-      fs::copy_file(TAVIK_EXE_PATH, program);
-    }
-    std::string name = DosName(i);
-    WriteSetup(DriveC / (name + ".KEY"), {c.mode, c.fault, c.faultArg, c.faultName, c.colours, c.keys});
-    batch.append("KEYRUN ").append(name).append(" ").append(c.program).append(c.tail);
-    batch.append(" > ").append(c.output.empty() ? name + ".OUT" : c.output).append("\r\n");
-  }
-  batch += "exit\r\n";
-  WriteText(driveD / "CASES.BAT", batch);
-
-  RunProblem = RunDosbox(dosbox, Work, "svga_s3", Seconds, [](const std::string& file) {
-    for (size_t i = 0; i < Cases().size(); i++)
-      if (file == DosName(i) + ".OUT") return "the case of " + Cases()[i].test;
-    return file;
-  });
   for (size_t i = 0; i < Cases().size(); i++)
-    if (wanted[i]) Cases()[i].result = ReadResult(DriveC, DosName(i));
+    for (Host host : Cases()[i].setup.hosts)
+      if (wanted[i]) Runs[host].cases.push_back(i);
+  std::vector<std::thread> boots;
+  for (Host host : FreeDosHosts)
+    if (FreeDosThere && !Runs[host].cases.empty()) boots.emplace_back(RunHost, dosbox, host);
+  RunHost(dosbox, OwnDos);
+  for (std::thread& boot : boots) boot.join();
 }
 
-// The DOSBox start, once the filter has picked the tests and before the
+// The DOSBox starts, once the filter has picked the tests and before the
 // first of them.
 class DosboxStart : public testing::Environment {
  public:
   explicit DosboxStart(std::string dosbox) : dosbox_(std::move(dosbox)) {}
   void SetUp() override {
-    RunCases(dosbox_);
-    printf("DOSBox ran %zu of %zu cases in %.1f s\n", CasesRun, Cases().size(), Seconds);
+    RunAllCases(dosbox_);
+    for (Host host : AllHosts)
+      if (host == OwnDos || FreeDosThere)
+        printf("%s ran %zu of %zu cases in %.1f s\n", HostNames[host], Runs[host].cases.size(), Cases().size(),
+               Runs[host].seconds);
   }
 
  private:
@@ -185,9 +227,9 @@ class DosboxStart : public testing::Environment {
 
 // The result of a case, with the checks every case shares: it ran, its
 // vectors were put back, and it ended on its own keys.
-const Result& Outcome(CaseRef c) {
-  const Result& r = Cases()[c.index].result;
-  const std::string& name = Cases()[c.index].test;
+const Result& Outcome(CaseRef c, Host host = OwnDos) {
+  const Result& r = Cases()[c.index].results[host];
+  const std::string& name = Cases()[c.index].test + " (" + HostNames[host] + ")";
   EXPECT_TRUE(r.present) << name << ": no result";
   EXPECT_EQ(r.flags & 0x80, 0) << name << ": the program did not run";
   EXPECT_EQ(r.flags & 0x02, 0) << name << ": INT 1Bh, 23h or 24h not restored";
@@ -197,7 +239,29 @@ const Result& Outcome(CaseRef c) {
   return r;
 }
 
-Bytes CFile(const std::string& name) { return ReadFile(DriveC / name); }
+// DOS_CASE(Test, {case}) { checks of r }: registers the case for the
+// DOSBox starts of its hosts, names it TestCase, and makes its checks the
+// test DosProgram.Test, with r its result on each host.
+#define DOS_CASE(test, ...)                                            \
+  void Check##test(const Result& r);                                   \
+  const CaseRef test##Case = Register(#test, Case __VA_ARGS__);        \
+  TEST(DosProgram, test) { CheckOnEachHost(test##Case, Check##test); } \
+  void Check##test(const Result& r)
+
+void CheckOnEachHost(CaseRef c, void (*check)(const Result&)) {
+  for (Host host : Cases()[c.index].setup.hosts) {
+    if (host != OwnDos && !FreeDosThere) continue;
+    SCOPED_TRACE(HostNames[host]);
+    Checked = host;
+    check(Outcome(c, host));
+  }
+  Checked = OwnDos;
+}
+
+// A file as the checked host left it ("B:NAME" on its drive B).
+Bytes CFile(const std::string& name) {
+  return ReadFile(HostPath(Checked, name.substr(0, 2) == "B:" ? name : "C:\\" + name));
+}
 
 const std::string Usage = "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]";
 const std::string HelpHint = "       { tavik -? for HELP }";
@@ -267,7 +331,7 @@ DOS_CASE(HelpScreen, {.tail = " -? X.CFG -q"}) {
   EXPECT_EQ(Rows(r, 23), expected);
   EXPECT_EQ(r.row, 23);
   EXPECT_EQ(r.column, 0);
-  EXPECT_FALSE(fs::exists(DriveC / "X.CFG"));
+  EXPECT_FALSE(fs::exists(HostPath(Checked, "X.CFG")));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -334,7 +398,7 @@ DOS_CASE(LoadOfAMissingFile, {.tail = " -l NONE"}) {
 }
 
 DOS_CASE(ShortFileStopsWithRunTimeError100AtTheFailingCall,
-         {.tail = " -l SHORT.CFG", .files = {{"SHORT.CFG", Bytes(100, 'x')}}}) {
+         {.tail = " -l SHORT.CFG", .files = {{"SHORT.CFG", Bytes(100, 'x')}}, .hosts = AllHosts}) {
   ExpectRunErrorReport(r, 100);
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
 }
@@ -398,7 +462,8 @@ DOS_CASE(InitializeAnsweredNoKeepsTheFile,
 
 DOS_CASE(ConfigureSavesTheEditedTable,
          {.tail = " -c CONF.CFG",
-          .keys = Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}})}) {
+          .keys = Keys({{F(2)}, Text("dir /w"), {Enter, AltF(1)}, Text("ver"), {Enter, 'x', 'y', 'n'}}),
+          .hosts = AllHosts}) {
   Bytes expected = RecordWith({{2, "dir /w"}, {31, "ver"}});
   EXPECT_EQ(CFile("CONF.CFG"), expected);
   EXPECT_EQ(Rows(r, 7),
@@ -411,7 +476,8 @@ DOS_CASE(ConfigureSavesTheEditedTable,
 DOS_CASE(ConfigureSavesThenSetsTheKeys,
          {.tail = " -c SET.CFG",
           .keys = Keys({{F(2)}, Text("clx"), {Backspace}, Text("s"), {Enter, 'X', 'Y', 'y'}}),
-          .files = {{"SET.CFG", Existing()}}}) {
+          .files = {{"SET.CFG", Existing()}},
+          .hosts = AllHosts}) {
   Bytes expected = WithCommands(Existing(), {{2, "cls"}});
   EXPECT_EQ(CFile("SET.CFG"), expected);
   EXPECT_EQ(r.output, SequencesOf(expected));
@@ -434,13 +500,15 @@ DOS_CASE(ConfigureWithoutSavingSetsTheFileAsItWas,
 
 // Ctrl-C read from the keyboard is the ordinary code 3, which the line
 // editor ignores: no break.
-DOS_CASE(CtrlCAtTheKeyboardIsNoBreak,
-         {.tail = " -c CTRLC.CFG", .keys = Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}})}) {
+DOS_CASE(CtrlCAtTheKeyboardIsNoBreak, {.tail = " -c CTRLC.CFG",
+                                       .keys = Keys({{F(2), 0x2E03}, Text("a"), {0x2E03, Enter, 'x', 'y', 'n'}}),
+                                       .hosts = AllHosts}) {
   EXPECT_EQ(CFile("CTRLC.CFG"), RecordWith({{2, "a"}}));
   EXPECT_EQ(r.status, 0);
 }
 
-DOS_CASE(F1WarnsAndCtrlBreakAtItsQuestionEndsWith255, {.tail = " -c WARN.CFG", .keys = {F(1), Break}}) {
+DOS_CASE(F1WarnsAndCtrlBreakAtItsQuestionEndsWith255,
+         {.tail = " -c WARN.CFG", .keys = {F(1), Break}, .hosts = AllHosts}) {
   EXPECT_EQ(Rows(r, 7), Lines({KeyPrompt, "Changing this key can", "cause SERIOUS interference with DOS . . .", "",
                                "Do you wish to continue ? (y/n)", "^C", ""}));
   EXPECT_EQ(r.row, 6);
@@ -457,10 +525,10 @@ DOS_CASE(F9AcceptedShowsTheShortPromptAndTheEntryScreen, {.tail = " -c WY.CFG", 
   EXPECT_EQ(r.status, 255);
 }
 
-DOS_CASE(TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile,
-         {.tail = " -c SHOW.CFG",
-          .keys = {ShiftF(5), 'a', 'b', Break},
-          .files = {{"SHOW.CFG", RecordWith({{15, "cls"}})}}}) {
+DOS_CASE(TheCurrentCommandIsShownAndABreakWhileTypingLeavesTheFile, {.tail = " -c SHOW.CFG",
+                                                                     .keys = {ShiftF(5), 'a', 'b', Break},
+                                                                     .files = {{"SHOW.CFG", RecordWith({{15, "cls"}})}},
+                                                                     .hosts = AllHosts}) {
   EXPECT_EQ(Rows(r, 9), Lines({KeyPrompt + "Shift F5", "", "cls", "", "Enter the command you wish to perform ",
                                "- to Delete    ESC to leave unchanged ", "", "ab^C", ""}));
   EXPECT_EQ(r.status, 255);
@@ -476,7 +544,8 @@ Bytes Longer() {
 DOS_CASE(SavingALongerFileLeavesExactlyTheRecordAndNoTemporary,
          {.tail = " -c BIG.CFG",
           .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
-          .files = {{"BIG.CFG", Longer()}}}) {
+          .files = {{"BIG.CFG", Longer()}},
+          .hosts = AllHosts}) {
   Bytes expected = WithCommands(Existing(), {{2, "x"}});
   EXPECT_EQ(CFile("BIG.CFG"), expected);
   EXPECT_EQ(r.status, 0);
@@ -556,7 +625,7 @@ DOS_CASE(AProgramPathOver67CharactersNamesTheWholeFile,
   ASSERT_GT(DeepDir.size(), 67u);
   std::string line = name + " initialized.";
   EXPECT_EQ(Row(r, 5) + Row(r, 6), line);
-  EXPECT_EQ(ReadFile(HostPath(name)), DefaultRecord());
+  EXPECT_EQ(ReadFile(HostPath(OwnDos, name)), DefaultRecord());
   EXPECT_EQ(r.status, 0);
 }
 
@@ -581,15 +650,17 @@ DOS_CASE(ACriticalErrorOnCreateIsRunTimeError152, {.tail = " -c CRIT.CFG", .faul
   ExpectRunErrorReport(r, 152);
 }
 
-DOS_CASE(AReadOnlyFileCannotBeLoaded,
-         {.tail = " -l RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG"}) {
+DOS_CASE(
+    AReadOnlyFileCannotBeLoaded,
+    {.tail = " -l RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG", .hosts = AllHosts}) {
   EXPECT_EQ(Rows(r, 2), Lines({"", "Unable to open file RO.CFG"}));
   EXPECT_EQ(r.status, 0);
 }
 
 // A file that is there but cannot be opened is not replaced unasked.
-DOS_CASE(AReadOnlyFileIsNotInitialized,
-         {.tail = " -i RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG"}) {
+DOS_CASE(
+    AReadOnlyFileIsNotInitialized,
+    {.tail = " -i RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG", .hosts = AllHosts}) {
   ExpectRunErrorReport(r, 5);
   EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
   EXPECT_EQ(CFile("RO.CFG"), Existing());
@@ -611,21 +682,24 @@ DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.
 const std::string NotSet = "Keys not set: no driver took the definitions; load TAVIKDRV first.";
 
 DOS_CASE(LoadToTheConsoleWithoutADriverSetsNothing,
-         {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}, .output = "CON"}) {
+         {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}, .output = "CON", .hosts = AllHosts}) {
   EXPECT_EQ(Rows(r, 4), Lines({"", NotSet, "", ""}));
   EXPECT_EQ(r.row, 2);
   EXPECT_EQ(r.outputWrites, 1) << "the probe alone";
   EXPECT_EQ(r.status, 0);
 }
 
-DOS_CASE(QuietResetOfDefaultsToTheConsoleWithoutADriverSetsNothing, {.tail = " -r -q", .output = "CON"}) {
+DOS_CASE(QuietResetOfDefaultsToTheConsoleWithoutADriverSetsNothing,
+         {.tail = " -r -q", .output = "CON", .hosts = AllHosts}) {
   EXPECT_EQ(Rows(r, 4), Lines({"", NotSet, "", ""}));
   EXPECT_EQ(r.outputWrites, 1);
   EXPECT_EQ(r.status, 0);
 }
 
-DOS_CASE(TheEditorsSetQuestionWithoutADriverSetsNothing,
-         {.tail = " -c NOSET.CFG", .keys = Keys({{F(2)}, Text("cls"), {Enter, 'x', 'y', 'y'}}), .output = "CON"}) {
+DOS_CASE(TheEditorsSetQuestionWithoutADriverSetsNothing, {.tail = " -c NOSET.CFG",
+                                                          .keys = Keys({{F(2)}, Text("cls"), {Enter, 'x', 'y', 'y'}}),
+                                                          .output = "CON",
+                                                          .hosts = AllHosts}) {
   EXPECT_EQ(CFile("NOSET.CFG"), RecordWith({{2, "cls"}}));
   EXPECT_EQ(Rows(r, 10), Lines({KeyPrompt, "Save Changes ? ", "Keys saved to NOSET.CFG", "", "Set function keys now ? ",
                                 "", "", NotSet, "", ""}));
@@ -635,6 +709,41 @@ DOS_CASE(TheEditorsSetQuestionWithoutADriverSetsNothing,
 DOS_CASE(LoadToNulIsSentAsEver, {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", LoadTable()}}, .output = "NUL"}) {
   EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via LOAD.CFG", ""}));
   EXPECT_EQ(r.outputWrites, 39);
+  EXPECT_EQ(r.status, 0);
+}
+
+// A real floppy with too little room for the new file.
+DOS_CASE(ANearlyFullFloppyIsRunTimeError101AndKeepsTheOldFile, {.tail = " -c B:FULL.CFG",
+                                                                .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
+                                                                .files = {{"B:FULL.CFG", Existing()}},
+                                                                .hosts = FreeDosHosts}) {
+  ExpectRunErrorReport(r, 101);
+  EXPECT_EQ(CFile("B:FULL.CFG"), Existing());
+  std::set<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(HostPath(Checked, "B:"))) left.insert(entry.path().filename());
+  EXPECT_EQ(left, std::set<fs::path>({"FULL.CFG", "FILLER.BIN"})) << "nothing left behind";
+}
+
+// Ctrl-C typed ahead of the save: with BREAK ON the kernel looks for it in
+// every DOS call and ends the program before the file is touched; with
+// BREAK OFF it is the answer to the next question, a no.
+Case CtrlCTypedAheadOfTheSave(Host host) {
+  return {.tail = " -c AHEAD.CFG",
+          .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 0x2E03}}),
+          .files = {{"AHEAD.CFG", Existing()}},
+          .hosts = {host}};
+}
+
+DOS_CASE(CtrlCTypedAheadOfTheSaveWithBreakOnEndsWith255, (CtrlCTypedAheadOfTheSave(FreeDos))) {
+  EXPECT_EQ(Rows(r, 4), Lines({KeyPrompt, "Save Changes ? ^C", "", ""})) << "DOS shows ^C once, at the cursor";
+  EXPECT_EQ(CFile("AHEAD.CFG"), Existing());
+  EXPECT_EQ(r.status, 255);
+}
+
+DOS_CASE(CtrlCTypedAheadOfTheSaveWithBreakOffAnswersNo, (CtrlCTypedAheadOfTheSave(FreeDosBreakOff))) {
+  EXPECT_EQ(Rows(r, 6),
+            Lines({KeyPrompt, "Save Changes ? ", "Keys saved to AHEAD.CFG", "", "Set function keys now ? ", ""}));
+  EXPECT_EQ(CFile("AHEAD.CFG"), WithCommands(Existing(), {{2, "x"}}));
   EXPECT_EQ(r.status, 0);
 }
 
@@ -734,7 +843,8 @@ DOS_CASE(SaveInASubdirectoryReplacesTheFileThere, {.tail = " -c SUB\\S.CFG",
                                                    .keys = Keys({{F(4)}, Text("cd \\"), {Enter, 'x', 'y', 'n'}}),
                                                    .files = {{"SUB/S.CFG", Existing()}}}) {
   EXPECT_EQ(CFile("SUB/S.CFG"), WithCommands(Existing(), {{4, "cd \\"}}));
-  for (const auto& entry : fs::directory_iterator(DriveC / "SUB")) EXPECT_EQ(entry.path().filename(), "S.CFG");
+  for (const auto& entry : fs::directory_iterator(HostPath(Checked, "SUB")))
+    EXPECT_EQ(entry.path().filename(), "S.CFG");
   EXPECT_EQ(Row(r, 3), "Keys saved to SUB\\S.CFG");
   EXPECT_EQ(r.status, 0);
 }
@@ -745,11 +855,19 @@ DOS_CASE(ADriveRelativeNameIsWrittenInThatDrivesDirectory, {.tail = " -i C:REL",
   EXPECT_EQ(r.status, 0);
 }
 
-TEST(DosProgram, DosBoxRanEveryCaseAndEnded) { EXPECT_TRUE(RunProblem.empty()) << RunProblem; }
+TEST(DosProgram, DosBoxRanEveryCaseAndEnded) {
+  for (Host host : AllHosts) EXPECT_TRUE(Runs[host].problem.empty()) << HostNames[host] << ": " << Runs[host].problem;
+}
 
 TEST(DosProgram, NoTemporaryFileIsLeftBehind) {
   ASSERT_FALSE(Cases().empty());
-  for (const auto& entry : fs::directory_iterator(DriveC)) EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
+  for (Host host : AllHosts) {
+    for (const char* drive : {"C:", "B:"}) {
+      if (!fs::exists(HostPath(host, drive))) continue;
+      for (const auto& entry : fs::directory_iterator(HostPath(host, drive)))
+        EXPECT_NE(entry.path().extension(), ".$$$") << entry.path();
+    }
+  }
 }
 
 }  // namespace

@@ -212,7 +212,8 @@ inline std::string RunDosbox(const std::string& dosbox, const fs::path& work, co
 
 // Boots FreeDOS with the files of FOLDER on the floppy and BATCH as its
 // AUTOEXEC.BAT, in WORK; what the batch left in the floppy's root comes
-// back to FOLDER.  OPTIONS go to the runner as they are.  Gives "" when
+// back to FOLDER, and what it left on drive B: to FOLDER/B.  OPTIONS go to
+// the runner as they are.  Gives "" when
 // the batch ran to its end, else what went wrong.
 inline std::string RunFreeDos(const fs::path& work, const fs::path& batch, const fs::path& folder, double& seconds,
                               const std::string& options = "") {
@@ -225,6 +226,7 @@ inline std::string RunFreeDos(const fs::path& work, const fs::path& batch, const
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (fs::exists(work / "a"))
     fs::copy(work / "a", folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  if (fs::exists(work / "b")) fs::copy(work / "b", folder / "B", fs::copy_options::recursive);
   return rc == 0 ? "" : ReadText(log);
 }
 #endif
