@@ -29,7 +29,7 @@ struct PendingSave {
   FileHandle handle;
 };
 
-PendingSave T;
+PendingSave Save;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
@@ -43,14 +43,14 @@ uint16_t Attributes(const char* name, uint16_t* attributes) {
 }  // namespace
 
 void DosRemoveTemporary() {
-  if (!T.pending) return;
-  T.pending = false;
-  if (T.open) {
-    T.open = false;
-    Regs r = Call(0x3E00, uint16_t(T.handle));
+  if (!Save.pending) return;
+  Save.pending = false;
+  if (Save.open) {
+    Save.open = false;
+    Regs r = Call(0x3E00, uint16_t(Save.handle));
     FileCall(r);
   }
-  Regs r = Call(0x4100, 0, 0, Near(T.name));
+  Regs r = Call(0x4100, 0, 0, Near(Save.name));
   FileCall(r);
 }
 
@@ -77,19 +77,19 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   uint16_t directory = 0;
   for (uint16_t i = 0; name[i] != 0 && i < 260; i++)
     if (IsSeparator(name[i])) directory = uint16_t(i + 1);
-  CopyBytes(T.name, name, directory);
-  char* temp = T.name + directory;
+  CopyBytes(Save.name, name, directory);
+  char* temp = Save.name + directory;
   CopyBytes(temp, "TAVIK000.$$$", 13);
   for (uint16_t n = 0; n < 1000; n++) {
     temp[5] = char('0' + n / 100);
     temp[6] = char('0' + n / 10 % 10);
     temp[7] = char('0' + n % 10);
-    Regs r = Call(0x5B00, 0, 0, Near(T.name));
+    Regs r = Call(0x5B00, 0, 0, Near(Save.name));
     uint16_t error = FileCall(r);
     if (error == 80) continue;  // that name is taken
     if (error != 0) return error;
-    T.handle = *handle = FileHandle(r.ax);
-    T.pending = T.open = true;
+    Save.handle = *handle = FileHandle(r.ax);
+    Save.pending = Save.open = true;
     return 0;
   }
   return 5;
@@ -98,14 +98,14 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
 // Up to the removal of the old file a failure leaves it whole; after it,
 // the temporary holds the only copy and is kept whatever happens.
 uint16_t FileReplace(const char* name) {
-  if (!T.pending) return 2;
+  if (!Save.pending) return 2;
   uint16_t attributes;
   bool kept = Attributes(name, &attributes) == 0;
   Regs remove = Call(0x4100, 0, 0, Near(name));
   uint16_t error = FileCall(remove);
   if (error != 0 && error != 2) return error;
-  T.pending = false;
-  Regs rename = Call(0x5600, 0, 0, Near(T.name));
+  Save.pending = false;
+  Regs rename = Call(0x5600, 0, 0, Near(Save.name));
   rename.di = Near(name);
   error = FileCall(rename);
   if (error != 0) return error;
@@ -144,7 +144,7 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
 }
 
 uint16_t FileClose(FileHandle handle) {
-  if (T.open && handle == T.handle) T.open = false;
+  if (Save.open && handle == Save.handle) Save.open = false;
   Regs r = Call(0x3E00, uint16_t(handle));
   return FileCall(r);
 }

@@ -17,18 +17,18 @@ struct DosScreen {
   uint8_t column, row;  // from 0, while a write runs
 };
 
-DosScreen S;
+DosScreen Screen;
 
 void LoadCursor() {
-  uint16_t position = FarWord(BiosData, uint16_t(BiosCursors + 2 * S.page));
-  S.column = uint8_t(position);
-  S.row = uint8_t(position >> 8);
-  if (S.column >= S.columns) S.column = uint8_t(S.columns - 1);
-  if (S.row >= S.rows) S.row = uint8_t(S.rows - 1);
+  uint16_t position = FarWord(BiosData, uint16_t(BiosCursors + 2 * Screen.page));
+  Screen.column = uint8_t(position);
+  Screen.row = uint8_t(position >> 8);
+  if (Screen.column >= Screen.columns) Screen.column = uint8_t(Screen.columns - 1);
+  if (Screen.row >= Screen.rows) Screen.row = uint8_t(Screen.rows - 1);
 }
 
 void PlaceCursor() {
-  Regs r = Call(0x0200, uint16_t(S.page << 8), 0, uint16_t(S.row * 256 + S.column));
+  Regs r = Call(0x0200, uint16_t(Screen.page << 8), 0, uint16_t(Screen.row * 256 + Screen.column));
   Bios10(r);
 }
 
@@ -39,30 +39,31 @@ void WaitForRetrace() {
 }
 
 void PutCell(char c) {
-  uint16_t offset = uint16_t(S.pageStart + 2 * (S.row * S.columns + S.column));
-  uint16_t cell = uint16_t(S.attribute << 8 | uint8_t(c));
-  if (S.snow) {
+  uint16_t offset = uint16_t(Screen.pageStart + 2 * (Screen.row * Screen.columns + Screen.column));
+  uint16_t cell = uint16_t(Screen.attribute << 8 | uint8_t(c));
+  if (Screen.snow) {
     asm volatile("cli");
     WaitForRetrace();
-    SetFarWord(S.videoSegment, offset, cell);
+    SetFarWord(Screen.videoSegment, offset, cell);
     asm volatile("sti");
   } else {
-    SetFarWord(S.videoSegment, offset, cell);
+    SetFarWord(Screen.videoSegment, offset, cell);
   }
 }
 
 void ScrollWindow(uint8_t lines) {
-  Regs r = Call(uint16_t(0x0600 | lines), uint16_t(S.attribute << 8), 0, uint16_t((S.rows - 1) << 8 | (S.columns - 1)));
+  Regs r = Call(uint16_t(0x0600 | lines), uint16_t(Screen.attribute << 8), 0,
+                uint16_t((Screen.rows - 1) << 8 | (Screen.columns - 1)));
   Bios10(r);
 }
 
 void NextRow() {
-  if (S.row + 1 < S.rows) S.row++;
+  if (Screen.row + 1 < Screen.rows) Screen.row++;
   else ScrollWindow(1);
 }
 
 void Beep() {
-  Regs r = Call(0x0E07, uint16_t(S.page << 8));
+  Regs r = Call(0x0E07, uint16_t(Screen.page << 8));
   Bios10(r);
 }
 
@@ -82,18 +83,18 @@ void DosStartScreen() {
     mode = 3;
   }
   bool ega = EgaBios();
-  S.videoSegment = mode == 7 ? 0xB000 : 0xB800;
-  S.columns = FarByte(BiosData, BiosColumns);
-  if (S.columns == 0) S.columns = 80;
-  S.rows = 25;
+  Screen.videoSegment = mode == 7 ? 0xB000 : 0xB800;
+  Screen.columns = FarByte(BiosData, BiosColumns);
+  if (Screen.columns == 0) Screen.columns = 80;
+  Screen.rows = 25;
   uint8_t lastRow = FarByte(BiosData, BiosLastRow);
-  if (ega && lastRow >= 24 && lastRow < 60) S.rows = uint8_t(lastRow + 1);
-  S.page = FarByte(BiosData, BiosPage);
-  S.pageStart = FarWord(BiosData, BiosPageStart);
-  Regs r = Call(0x0800, uint16_t(S.page << 8));
+  if (ega && lastRow >= 24 && lastRow < 60) Screen.rows = uint8_t(lastRow + 1);
+  Screen.page = FarByte(BiosData, BiosPage);
+  Screen.pageStart = FarWord(BiosData, BiosPageStart);
+  Regs r = Call(0x0800, uint16_t(Screen.page << 8));
   Bios10(r);
-  S.attribute = uint8_t(r.ax >> 8);
-  S.snow = mode <= 3 && !ega;
+  Screen.attribute = uint8_t(r.ax >> 8);
+  Screen.snow = mode <= 3 && !ega;
 }
 
 void WriteText(const char* text, uint16_t length) {
@@ -102,17 +103,17 @@ void WriteText(const char* text, uint16_t length) {
   for (uint16_t i = 0; i < length; i++) {
     char c = text[i];
     if (c == '\r') {
-      S.column = 0;
+      Screen.column = 0;
     } else if (c == '\n') {
       NextRow();
     } else if (c == '\b') {
-      if (S.column > 0) S.column--;
+      if (Screen.column > 0) Screen.column--;
     } else if (c == '\a') {
       Beep();
     } else {
       PutCell(c);
-      if (++S.column == S.columns) {
-        S.column = 0;
+      if (++Screen.column == Screen.columns) {
+        Screen.column = 0;
         NextRow();
       }
     }
@@ -123,28 +124,28 @@ void WriteText(const char* text, uint16_t length) {
 void ClearScreen() {
   DosActOnBreak();
   ScrollWindow(0);
-  S.column = S.row = 0;
+  Screen.column = Screen.row = 0;
   PlaceCursor();
 }
 
 uint8_t CursorColumn() {
   LoadCursor();
-  return uint8_t(S.column + 1);
+  return uint8_t(Screen.column + 1);
 }
 
 uint8_t CursorRow() {
   LoadCursor();
-  return uint8_t(S.row + 1);
+  return uint8_t(Screen.row + 1);
 }
 
 void MoveCursor(uint8_t column, uint8_t row) {
-  if (column < 1 || column > S.columns || row < 1 || row > S.rows) return;
-  S.column = uint8_t(column - 1);
-  S.row = uint8_t(row - 1);
+  if (column < 1 || column > Screen.columns || row < 1 || row > Screen.rows) return;
+  Screen.column = uint8_t(column - 1);
+  Screen.row = uint8_t(row - 1);
   PlaceCursor();
 }
 
-void SetSnowAvoidance(bool on) { S.snow = on; }
+void SetSnowAvoidance(bool on) { Screen.snow = on; }
 
 uint8_t VideoMode() {
   Regs r = Call(0x0F00);
