@@ -9,8 +9,9 @@
 #   BATCH     a text file of DOS commands, run from A:\ (its lines get
 #             CR LF); the runner adds the last line, which writes the
 #             marker file A:\BOOTDONE.TXT
-#   FILE...   host files copied to A:\ beside KERNEL.SYS and COMMAND.COM,
-#             under their own names (DOS names: at most 8.3 characters)
+#   FILE...   host files and folders copied to A:\ beside KERNEL.SYS and
+#             COMMAND.COM, under their own names (DOS names: 8.3 characters,
+#             in capitals)
 #   -t        how long to wait for the marker, 60 s when not given
 #   -c CONF   a dosbox.conf read after the runner's own, whose settings win
 #             (for example "[cpu]" and "cycles=fixed 20000" for timings)
@@ -47,9 +48,7 @@ rm -rf "$work" && mkdir -p "$work/a" || exit 1
 copy=$work/A.IMG
 cp "$image" "$copy" && chmod u+w "$copy" || exit 1
 { sed 's/\r*$/\r/' "$batch" && printf 'echo done>A:\\BOOTDONE.TXT\r\n'; } >"$work/AUTOEXEC.BAT" || exit 1
-for file in "$work/AUTOEXEC.BAT" "$@"; do
-  mcopy -s -o -i "$copy" "$file" "::/$(basename "$file" | tr '[:lower:]' '[:upper:]')" || exit 1
-done
+mcopy -s -o -i "$copy" "$work/AUTOEXEC.BAT" "$@" ::/ || exit 1
 mdel -i "$copy" ::/BOOTDONE.TXT 2>/dev/null
 for name in $readonly; do
   mattrib -i "$copy" +r "::/$name" || exit 1

@@ -601,11 +601,13 @@ int main(int argc, char** argv) {
   RunMachine(dosbox, Machines[0]);
   for (std::thread& t : others) t.join();
   // The resident size: free memory before and after loading.
-  for (const Machine& m : Machines)
-    printf(
-        "DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %d KB less free; "
-        "stack: %zu bytes never used\n",
-        m.type.c_str(), m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
-        MemFree(m, "FREE0") - MemFree(m, "FREE1"), StackNeverUsed(m));
+  for (const Machine& m : Machines) {
+    std::string mem = MemFree(m, "FREE0") < 0
+                          ? "no MEM"  // none on the FreeDOS floppy
+                          : std::to_string(MemFree(m, "FREE0") - MemFree(m, "FREE1")) + " KB less free";
+    printf("DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %s; stack: %zu bytes never used\n",
+           m.type.c_str(), m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
+           mem.c_str(), StackNeverUsed(m));
+  }
   return RUN_ALL_TESTS();
 }
