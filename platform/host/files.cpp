@@ -4,7 +4,10 @@
 // Where the folder takes no new file, or would refuse the rename (a sticky
 // folder such as /tmp, another user's file), the target is written over in
 // place instead, its old first record kept in memory to put back should
-// the save fail.
+// the save fail.  A name that does not exist as written names the file
+// that differs from it only in case, as on DOS, so that both systems use
+// the same files.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -40,7 +43,48 @@ PendingSave Save;
 char LastName[PATH_MAX + 1];
 bool ShortWrite;
 
-void Named(const char* name) { snprintf(LastName, sizeof LastName, "%s", name); }
+// Equal but for the case of ASCII letters, as DOS compares names.
+bool SameButForCase(const char* a, const char* b) {
+  for (;; a++, b++) {
+    char x = *a >= 'a' && *a <= 'z' ? char(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? char(*b - 32) : *b;
+    if (x != y) return false;
+    if (x == 0) return true;
+  }
+}
+
+// The file a name stands for, as on DOS, where case does not count: the
+// name itself when it exists as written (a link too, even a dangling one);
+// else the one entry of its folder whose name differs from it only in
+// case, the first in byte order when there are several; else the name as
+// written.  Only the last part of the name is looked up so.
+const char* FoundName(const char* name, char* found) {
+  struct stat st;
+  if (lstat(name, &st) == 0 || errno != ENOENT) return name;
+  const char* slash = strrchr(name, '/');
+  size_t dir = slash ? size_t(slash - name + 1) : 0;
+  if (name[dir] == 0 || dir > PATH_MAX) return name;
+  char folder[PATH_MAX + 1] = ".";
+  if (dir != 0) snprintf(folder, sizeof folder, "%.*s", int(dir), name);
+  DIR* entries = opendir(folder);
+  if (entries == nullptr) return name;
+  bool any = false;
+  while (const struct dirent* e = readdir(entries)) {
+    if (!SameButForCase(e->d_name, name + dir) || dir + strlen(e->d_name) > PATH_MAX) continue;
+    if (any && strcmp(e->d_name, found + dir) >= 0) continue;
+    snprintf(found, PATH_MAX + 1, "%.*s%s", int(dir), name, e->d_name);
+    any = true;
+  }
+  closedir(entries);
+  return any ? found : name;
+}
+
+// The file a call names, kept as the last one named.
+const char* Named(const char* given) {
+  char found[PATH_MAX + 1];
+  snprintf(LastName, sizeof LastName, "%s", FoundName(given, found));
+  return LastName;
+}
 
 uint16_t DosError(int e, bool creating) {
   // clang-format off
@@ -158,8 +202,8 @@ const char* HostFileName() { return LastName; }
 bool HostFileWriteCameShort() { return ShortWrite; }
 
 uint16_t FileOpen(const char* name, FileHandle* handle) {
-  Named(name);
-  int fd = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const char* file = Named(name);
+  int fd = open(file, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return DosError(errno, false);
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // no FIFOs, devices
@@ -174,9 +218,9 @@ uint16_t FileOpen(const char* name, FileHandle* handle) {
 // Only a missing file is created: one that exists but could not be opened
 // is refused as DOS refuses a read-only one, never emptied.
 uint16_t FileCreate(const char* name, FileHandle* handle) {
-  Named(name);
+  const char* file = Named(name);
   char target[PATH_MAX + 1];
-  if (!ResolveLinks(name, target)) return DosError(errno, true);
+  if (!ResolveLinks(file, target)) return DosError(errno, true);
   int fd = open(target, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
   if (fd < 0) return errno == EEXIST ? 5 : DosError(errno, true);
   *handle = FileHandle(fd);
@@ -184,9 +228,9 @@ uint16_t FileCreate(const char* name, FileHandle* handle) {
 }
 
 uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
-  Named(name);
+  const char* file = Named(name);
   HostRemoveTemporary();
-  if (!ResolveLinks(name, Save.target)) return DosError(errno, true);
+  if (!ResolveLinks(file, Save.target)) return DosError(errno, true);
   struct stat st;
   bool exists = stat(Save.target, &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) return 5;

@@ -263,6 +263,12 @@ case $CASE in
     as_user $'\eOQdir\rXyn' -c "$work/locked/keys"; expect_status 0 "-c save in $CASE"
     as_user "" -d "$work/locked/keys"
     case "$err" in *" F2 = dir"*) ;; *) fail "-c save in $CASE not kept: $err" ;; esac
+    # Named in capitals, as DOS writes names: the same file, over in place.
+    as_user $'\eOQcls\rXyn' -c "$work/locked/KEYS"; expect_status 0 "-c save in $CASE of KEYS"
+    [ "$(stat -c %i "$work/locked/keys.cfg")" = "$ino" ] || fail "-c of KEYS in $CASE: the file was replaced"
+    (cd "$work/locked" && ls -A) | cmp -s - "$work/listing" || fail "$CASE: KEYS made: $(ls -A "$work/locked")"
+    as_user "" -d "$work/locked/keys"
+    case "$err" in *" F2 = cls"*) ;; *) fail "-c save in $CASE of KEYS not kept: $err" ;; esac
     if [ "$CASE" = unwritable-directory ]; then
       as_user n -i "$work/locked/new"; expect_status 5 "-i of a new file in $CASE"
     fi

@@ -208,6 +208,45 @@ TEST_F(HostTest, TheDefaultFileFollowsTheNameThatStartedTheProgram) {
   }
 }
 
+// The files of TAVIK.EXE, whose names DOS writes in capitals: a name that
+// does not exist as written finds the file that differs from it only in
+// case, as an argument and as the default file, and a save keeps that
+// file's name.
+TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
+  Write("KEYS.CFG", records::AsString(records::RecordWith({{3, "ver"}})));
+  EXPECT_EQ(Run({"-d", "keys"}).screen, "\r\nConfiguration file = keys.cfg\r\n\r\n F3 = ver\r\n");
+  // clang-format off
+  EXPECT_EQ(program::Run(dir, {"-c", "Keys"}, "\x1bOQ" "dir\r" "xyn").status, 0);
+  // clang-format on
+  EXPECT_EQ(Slurp(dir + "/KEYS.CFG"), records::AsString(records::RecordWith({{2, "dir"}, {3, "ver"}})));
+  EXPECT_EQ(system(("cd " + dir + " && test \"$(ls)\" = KEYS.CFG").c_str()), 0) << "no other file beside it";
+
+  ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
+  ASSERT_EQ(system(("cp " TAVIK_BINARY " " + dir + "/bin/tavik").c_str()), 0);
+  Write("bin/TAVIK.CFG", records::AsString(records::RecordWith({{2, "cls"}})));
+  EXPECT_EQ(Run({"-d"}, dir + "/bin/tavik").screen,
+            "\r\nConfiguration file = " + dir + "/bin/tavik.CFG\r\n\r\n F2 = cls\r\n");
+}
+
+// A name that exists as written is used; of several that differ from it
+// only in case, the first in byte order; with none, the name as written.
+TEST_F(HostTest, WhichFileANameFinds) {
+  auto listed = [&](const std::string& name) {
+    std::string screen = Run({"-d", name}).screen;
+    return screen.substr(screen.find("\r\n\r\n") + 4);
+  };
+  Write("Keys.cfg", records::AsString(records::RecordWith({{2, "second"}})));
+  Write("keys.CFG", records::AsString(records::RecordWith({{2, "third"}})));
+  Write("KEYS.CFG", records::AsString(records::RecordWith({{2, "first"}})));
+  EXPECT_EQ(listed("keys.cfg"), " F2 = first\r\n");
+  Write("keys.cfg", records::AsString(records::RecordWith({{2, "exact"}})));
+  EXPECT_EQ(listed("keys.cfg"), " F2 = exact\r\n");
+  EXPECT_EQ(listed("Keys.cfg"), " F2 = second\r\n");
+  EXPECT_EQ(Run({"-d", "other"}).screen, "Unable to open file other.cfg\r\n");
+  EXPECT_EQ(program::Run(dir, {"-i", "NEW"}, "n").status, 0);
+  EXPECT_EQ(Slurp(dir + "/NEW.cfg"), golden::Bytes("default.cfg"));
+}
+
 TEST_F(HostTest, HelpAndVersionAsLinuxUsersExpect) {
   Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
