@@ -18,19 +18,22 @@ using namespace dosbox;
 const std::string Escape = "\x1b";
 
 struct Start {
-  bool ansi = true;                   // [dos] ansi.sys: DOSBox-X's own ANSI console, on by default
-  std::vector<std::string> autoexec;  // the lines after "mount c ." and "c:"
-  std::vector<std::string> steps;     // run.js's, once the [autoexec] is through
+  bool ansi = true;                     // [dos] ansi.sys: DOSBox-X's own ANSI console, on by default
+  std::vector<std::string> autoexec{};  // the lines after "mount c ." and "c:"
+  std::vector<std::string> steps{};     // run.js's, once the [autoexec] is through
   std::map<std::string, Bytes> files{};
 };
 
-// The set-up: the start banner is left out, as its own check for the ANSI
-// driver now and then traps the WebAssembly build; fixed cycles, as the
-// fastest ones do too.
+// The set-up.  The WebAssembly build's start-up traps now and then in its
+// console writes: with ansi.sys on when the start banner is left out, with
+// it off when the banner's own check for the ANSI driver runs (in about
+// 1 start in 3 and 1 in 5 here).  So the banner goes with ansi.sys, which
+// trapped in none of 130 starts.  Fixed cycles, as the fastest ones trap
+// too.
 std::string Conf(const Start& s) {
-  std::string conf = "[dosbox]\nstartbanner=false\nmemsize=4\n[cpu]\ncycles=fixed 20000\n[dos]\nansi.sys=";
-  conf += s.ansi ? "true" : "false";
-  conf += "\n[autoexec]\nmount c .\nc:\n";
+  const char* ansi = s.ansi ? "true" : "false";
+  std::string conf = std::string("[dosbox]\nstartbanner=") + ansi + "\nmemsize=4\n[cpu]\ncycles=fixed 20000\n";
+  conf += std::string("[dos]\nansi.sys=") + ansi + "\n[autoexec]\nmount c .\nc:\n";
   for (const auto& line : s.autoexec) conf += line + "\n";
   return conf + "echo.>READY\n";
 }
@@ -68,9 +71,8 @@ Bytes AsBytes(const records::Record& r) { return Bytes(r.begin(), r.end()); }
 
 // CONIO.COM's script: one write of TEXT to standard output (INT 21h 40h).
 Bytes Written(const std::string& text) {
-  Bytes script = {0x40, 1, uint8_t(text.size()), uint8_t(text.size() >> 8)};
-  script.insert(script.end(), text.begin(), text.end());
-  return script;
+  std::string record = std::string{'\x40', '\x01', char(text.size()), char(text.size() >> 8)} + text;
+  return Bytes(record.begin(), record.end());
 }
 
 // Coloured text with F3's definition inside it, as a program's output
@@ -78,26 +80,60 @@ Bytes Written(const std::string& text) {
 const std::string ColouredText =
     Escape + "[1;31mRED" + Escape + records::CommandText(3, "echo F3>F3.TXT") + Escape + "[0m PLAIN";
 
-TEST(DosboxX, TavikdrvTakesADefinitionAmidColoursBesideTheAnsiConsole) {
-  fs::path c = Started("colours", {.autoexec = {"TAVIKDRV", "KEYRUN COL CONIO.COM COL"},
-                                   .steps = Press("F3", "F3.TXT"),
-                                   .files = {{"COL.CIO", Written(ColouredText)}}});
-  Result r = ReadResult(c, "COL");
-  EXPECT_EQ(Row(r, 1), "RED PLAIN");
-  EXPECT_EQ(Colours(r, 1, 1), 0x0C) << "bright red, drawn by DOSBox-X's ANSI console";
-  EXPECT_EQ(Colours(r, 1, 5), 0x07);
+std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+const Bytes F2Keys = AsBytes(records::RecordWith({{2, "echo F2>F2.TXT"}}));
+
+// KEYRUN LOAD TAVIK.EXE -L KEYS set the keys, and F2 typed its command.
+void ExpectLoaded(const fs::path& c) {
+  Result r = ReadResult(c, "LOAD");
+  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via KEYS.cfg", ""}));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\n");
+}
+
+// The default set-up, as a user keeps it: DOSBox-X's ANSI console draws
+// the colours, and TAVIK runs beside it, TAVIKDRV taking the definitions.
+TEST(DosboxX, TavikdrvTakesTheDefinitionsBesideTheAnsiConsole) {
+  fs::path c = Started("beside", {.autoexec = {"TAVIKDRV", "KEYRUN LOAD TAVIK.EXE -L KEYS", "KEYRUN COL CONIO.COM COL"},
+                                  .steps = Joined({Press("F2", "F2.TXT"), Press("F3", "F3.TXT")}),
+                                  .files = {{"KEYS.CFG", F2Keys}, {"COL.CIO", Written(ColouredText)}}});
+  ExpectLoaded(c);
+  Result col = ReadResult(c, "COL");
+  EXPECT_EQ(Row(col, 1), "RED PLAIN");
+  EXPECT_EQ(Colours(col, 1, 1), 0x0C) << "bright red, drawn by DOSBox-X's ANSI console";
+  EXPECT_EQ(Colours(col, 1, 5), 0x07);
   EXPECT_EQ(ReadText(c / "F3.TXT"), "F3\r\n");
+}
+
+TEST(DosboxX, WithoutTavikdrvTheAnsiConsoleIsRefusedWithTheWayOut) {
+  fs::path c = Started("refused", {.autoexec = {"KEYRUN LOAD TAVIK.EXE -L KEYS"}, .files = {{"KEYS.CFG", F2Keys}}});
+  Result r = ReadResult(c, "LOAD");
+  EXPECT_EQ(Rows(r, 3), Lines({"tavik:  error: unsupported ANSI driver",
+                               "Load TAVIKDRV first: TAVIK then sets the keys beside this driver.", ""}));
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(DosboxX, WithNoDriverAtAllTheKeysAreNotSet) {
+  fs::path c = Started(
+      "none", {.ansi = false, .autoexec = {"KEYRUN LOAD TAVIK.EXE -L KEYS -Q"}, .files = {{"KEYS.CFG", F2Keys}}});
+  Result r = ReadResult(c, "LOAD");
+  // The whole screen: what the console showed of the definitions is blanked.
+  EXPECT_EQ(Rows(r, 25),
+            "\nKeys not set: no driver took the definitions; load TAVIKDRV first.\n" + std::string(23, '\n'));
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST(DosboxX, TavikSetsTheKeysThroughTavikdrvWithoutTheAnsiConsole) {
   fs::path c = Started("load", {.ansi = false,
                                 .autoexec = {"TAVIKDRV", "KEYRUN LOAD TAVIK.EXE -L KEYS"},
                                 .steps = Press("F2", "F2.TXT"),
-                                .files = {{"KEYS.CFG", AsBytes(records::RecordWith({{2, "echo F2>F2.TXT"}}))}}});
-  Result r = ReadResult(c, "LOAD");
-  EXPECT_EQ(Rows(r, 3), Lines({"", "Function keys set via KEYS.cfg", ""}));
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\n");
+                                .files = {{"KEYS.CFG", F2Keys}}});
+  ExpectLoaded(c);
 }
 
 }  // namespace

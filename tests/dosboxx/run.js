@@ -10,9 +10,18 @@
 //                   Alt), or ENTER
 // Then every file of its drive comes back into WORK/c.  Status 1, with a
 // line that says why, when a wait runs out or the start fails.
+//
+// The emulator's own start-up now and then dies in a WebAssembly trap,
+// before its shell has run a line of the [autoexec]: such a start is made
+// again, at most START_TRIES times in all.  A trap once the [autoexec] has
+// begun fails the run, as any other fault does.
 "use strict";
+const childProcess = require("child_process");
 const fs = require("fs");
 const path = require("path");
+
+const START_TRIES = 3;
+const BEGUN = "run.js: the [autoexec] has begun";
 
 const WAIT_MS = 30000;
 const POLL_MS = 100;
@@ -74,7 +83,20 @@ async function bringBack(ci, node, dir, prefix) {
   }
 }
 
-async function run(work) {
+// The shell echoes each line it runs: the first of the [autoexec] shows
+// that the start-up is through.
+function watchForBegin(ci, conf) {
+  const first = conf.split("[autoexec]")[1].trim().split("\n")[0].trim();
+  let begun = false;
+  ci.events().onStdout((text) => {
+    if (!begun && text.includes(">" + first)) {
+      begun = true;
+      console.log(BEGUN);
+    }
+  });
+}
+
+async function runOnce(work) {
   require("emulators");
   const emulators = global.emulators;
   emulators.pathPrefix = path.dirname(require.resolve("emulators")) + "/";
@@ -83,6 +105,7 @@ async function run(work) {
   const stepsFile = path.join(work, "steps");
   const steps = fs.existsSync(stepsFile) ? fs.readFileSync(stepsFile, "latin1").split("\n").filter((l) => l) : [];
   const ci = await emulators.dosboxXNode([...driveFiles(drive), conf]);
+  watchForBegin(ci, conf);
   try {
     for (const step of steps) {
       const [verb, ...args] = step.trim().split(/\s+/);
@@ -96,9 +119,26 @@ async function run(work) {
   }
 }
 
-run(process.argv[2]).then(
-    () => process.exit(0),
-    (e) => {
-      console.error("run.js: " + e.message);
-      process.exit(1);
-    });
+// Each start in a Node of its own, so that a trap ends that start alone.
+function run(work) {
+  for (let start = 1; start <= START_TRIES; start++) {
+    const once = childProcess.spawnSync(process.execPath, [__filename, "--once", work], {encoding: "latin1"});
+    process.stdout.write(once.stdout);
+    process.stderr.write(once.stderr);
+    if (once.status === 0) return 0;
+    if (once.stdout.includes(BEGUN) || !once.stderr.includes("RuntimeError")) return 1;
+    console.error("run.js: start " + start + " trapped before its [autoexec] began");
+  }
+  return 1;
+}
+
+if (process.argv[2] === "--once") {
+  runOnce(process.argv[3]).then(
+      () => process.exit(0),
+      (e) => {
+        console.error("run.js: " + e.message);
+        process.exit(1);
+      });
+} else {
+  process.exit(run(process.argv[2]));
+}
