@@ -38,7 +38,7 @@ std::string Conf(const Start& s) {
   return conf + "echo.>READY\n";
 }
 
-// Runs the start in DOSBOXX_DIR/NAME and gives drive C back, the run's
+// Runs the start in DOSBOXX_DIR/cases/NAME and gives drive C back, the run's
 // report in run.log beside it.
 fs::path Started(const std::string& name, Start s) {
   fs::path work = fs::path(DOSBOXX_DIR) / "cases" / name;
