@@ -84,7 +84,9 @@ pid=$!
 status=1
 ticks=$((seconds * 10))
 while [ $ticks -gt 0 ] && kill -0 $pid 2>/dev/null; do
-  if mtype -i "$copy" ::/BOOTDONE.TXT >/dev/null 2>&1; then
+  # its text, not only its name: the file is closed, and so is every
+  # file the batch wrote before it
+  if [ "$(mtype -i "$copy" ::/BOOTDONE.TXT 2>/dev/null | tr -d '\r\n')" = "done" ]; then
     status=0
     break
   fi
