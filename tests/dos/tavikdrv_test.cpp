@@ -328,6 +328,7 @@ void BuildSession(Session& s) {
   // Without a driver the keys are not set; a driver of another make, which
   // stays loaded to the end, takes them.
   s.Run("NODRV", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
+  s.Run("NODRVR", "\\TAVIK.EXE", " -r -q", {}, false);
   s.Line("SWALLOW");
   s.Run("OTHERL", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
   s.Run("OTHERR", "\\TAVIK.EXE", " -r", {}, false);
@@ -576,8 +577,9 @@ TEST_P(Driver, KeysAreSetOnTheConsoleBesideTheStandardDriver) {
 }
 
 TEST_P(Driver, OnlyADriverThatTakesTheDefinitionsSetsTheKeys) {
-  EXPECT_EQ(Rows(Outcome("NODRV"), 3),
-            Lines({"", "Keys not set: no driver took the definitions; load TAVIKDRV first.", ""}));
+  const std::string notSet = "Keys not set: no driver took the definitions; load TAVIKDRV first.";
+  EXPECT_EQ(Rows(Outcome("NODRV"), 3), Lines({"", notSet, ""}));
+  EXPECT_EQ(Rows(Outcome("NODRVR"), 3), Lines({"", notSet, ""})) << "what the console showed is blanked";
   EXPECT_EQ(Rows(Outcome("OTHERL"), 3), Lines({"", "Function keys set via RED.CFG", ""}));
   EXPECT_EQ(Rows(Outcome("OTHERR"), 3), Lines({"", "Function keys reset", ""}));
 }
