@@ -96,8 +96,19 @@ std::vector<std::string> FullCommands(const std::string& log) {
 
 // Characters that mean something to DOS, to the driver's grammar or to the
 // shell: each typed exactly.
-const std::vector<std::string> SpecialTexts = {"100%",       "a;b;;c",           "$HOME$ $",
-                                               "say \"hi\"", "\"50%; $5\" ;34;", "x=\"\";13p"};
+const std::vector<std::string> SpecialTexts = {"100%",       "a;b;;c",    "$HOME$ $", "say \"hi\"", "\"50%; $5\" ;34;",
+                                               "x=\"\";13p", "100%% done"};
+
+// What the shell makes of a command line typed at its prompt: DOSBox's
+// keeps it as it is; FreeCOM makes "%%" one "%", and drops a lone "%".
+std::string ShellTyped(bool freeCom, const std::string& text) {
+  if (!freeCom) return text;
+  std::string line;
+  for (size_t i = 0; i < text.size(); i++)
+    if (text[i] != '%') line += text[i];
+    else if (i + 1 < text.size() && text[i + 1] == '%') line += text[i++];
+  return line;
+}
 std::vector<std::string> SpecialCommands() {
   return Each(SpecialTexts, [](const std::string& text) { return Echo(text, "MARKS.TXT"); });
 }
@@ -445,10 +456,8 @@ TEST_P(Driver, TheEditorGetsTheRealF2TypedAheadOfItsFileRead) {
 
 TEST_P(Driver, CommandsWithSpecialCharactersTypeExactly) {
   Outcome("MARKS");
-  EXPECT_EQ(C("MARKS.TXT"), Logged(Each(SpecialTexts, [&](std::string text) {
-              if (IsFreeDos(M())) std::erase(text, '%');
-              return text;
-            })));
+  EXPECT_EQ(C("MARKS.TXT"),
+            Logged(Each(SpecialTexts, [&](const std::string& text) { return ShellTyped(IsFreeDos(M()), text); })));
 }
 
 // All 40 keys with the editor's longest command fill the driver's room:
