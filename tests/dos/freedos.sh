@@ -22,10 +22,10 @@
 # Afterwards WORK/A.IMG is the floppy as FreeDOS left it, WORK/a/ holds
 # every file and folder of its root as the batch left them (names in
 # capitals), WORK/B.IMG and WORK/b/ the same of drive B:, WORK/dosbox.log
-# is DOSBox's output.  The status is 0 when the marker
-# came, else 1 with a line on standard error.  DOSBox never ends under
-# FreeDOS: the runner polls the copy for the marker, then ends that DOSBox
-# by its own process id.
+# is DOSBox's output.  The status is 0 when the marker came, else 1 with a
+# line on standard error.  DOSBox never ends under FreeDOS: the runner
+# polls the copy for the marker, then ends that DOSBox by its own process
+# id.
 set -u
 usage="usage: freedos.sh [-t SECONDS] [-c CONF] [-r NAME]... [-b FOLDER [-n FREE]] IMAGE WORK BATCH [FILE...]"
 seconds=60 conf="" readonly="" folder="" free=""
@@ -74,11 +74,9 @@ fi
   [ -z "$disk" ] || printf ' "%s"' "$disk"
   printf '\n'
 } >"$work/dosbox.conf"
-extra=""
-[ -z "$conf" ] || extra="-conf $conf"
-# shellcheck disable=SC2086  # the extra conf is one option and its file
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox -conf "$work/dosbox.conf" $extra -noconsole \
-  >"$work/dosbox.log" 2>&1 &
+set -- -conf "$work/dosbox.conf"
+[ -z "$conf" ] || set -- "$@" -conf "$conf"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy dosbox "$@" -noconsole >"$work/dosbox.log" 2>&1 &
 pid=$!
 
 status=1
