@@ -1,10 +1,13 @@
 #include "tavikdrv/reassign.h"
 
+#include <stddef.h>
+
 // In this order the DOS build lays them out without padding.  Those that
 // need a first value are given it here: the driver's memory is not
 // cleared when it goes resident.
 uint8_t Reassignments[ReassignRoom];
 const uint8_t* TypeAt;
+uint8_t KeyMarks[KeyMarkBytes] = {};
 uint16_t ReassignUsed = 0;
 uint8_t TypeLeft = 0;
 
@@ -12,40 +15,44 @@ namespace {
 
 uint8_t* UsedEnd() { return Reassignments + ReassignUsed; }
 uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + EntryLength(entry)); }
+KeyCode KeyOfEntry(const uint8_t* entry) { return KeyCode((entry[0] | entry[1] << 8) & (ExtendedMark << 8 | 0xFF)); }
 
 // Key's entry, or UsedEnd() when it has none.
 uint8_t* EntryOf(KeyCode key) {
   uint8_t* entry = Reassignments;
-  while (entry < UsedEnd() && ((entry[0] | entry[1] << 8) & (ExtendedMark << 8 | 0xFF)) != key)
-    entry += EntrySize(entry);
+  while (entry < UsedEnd() && KeyOfEntry(entry) != key) entry += EntrySize(entry);
   return entry;
 }
 
 }  // namespace
 
+// The entry keeps its place: the entries behind it move once, by the
+// difference in size, and none at all when the size stays.
 DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length) {
-  uint8_t* entry = EntryOf(key);
-  uint16_t freed = entry < UsedEnd() ? EntrySize(entry) : 0;
   uint8_t code = uint8_t(key);
   // The key's own keystroke (0 and the scan code for an extended key).
   bool removes = length == 1 + (key >> 15) && replacement[length - 1] == code && (length == 1 || replacement[0] == 0);
-  uint16_t needed = removes ? 0 : EntryHead + length;
-  if (ReassignUsed - freed + needed > ReassignRoom) return Refused;
+  uint8_t* entry = EntryOf(key);
+  uint8_t* behind = entry < UsedEnd() ? entry + EntrySize(entry) : entry;
+  uint8_t* moved = removes ? entry : entry + EntryHead + length;
+  int used = ReassignUsed + int(moved - behind);
+  if (used > ReassignRoom) return Refused;
   DropReplacement();
-  // Out with the old entry, the ones behind it closing up.
-  ReassignUsed -= freed;
-  for (uint8_t* at = entry; at < UsedEnd(); at++) at[0] = at[freed];
+  __builtin_memmove(moved, behind, size_t(UsedEnd() - behind));
+  ReassignUsed = uint16_t(used);
   if (removes) return Removed;
-  entry = UsedEnd();
   entry[0] = code;
   entry[1] = uint8_t(key >> 8 | length);
-  ReassignUsed += needed;
-  for (entry += EntryHead; entry < UsedEnd();) *entry++ = *replacement++;
+  __builtin_memcpy(entry + EntryHead, replacement, length);
+  // A removed key keeps its mark: it stands for "may".
+  uint8_t mark = KeyMark(key);
+  KeyMarks[mark >> 3] = uint8_t(KeyMarks[mark >> 3] | 1 << (mark & 7));
   return Defined;
 }
 
 void ClearReassignments() {
   ReassignUsed = 0;
+  for (uint8_t& byte : KeyMarks) byte = 0;
   DropReplacement();
 }
 
@@ -54,14 +61,6 @@ const uint8_t* FindReplacement(KeyCode key, uint8_t* length) {
   if (entry == UsedEnd()) return nullptr;
   *length = EntryLength(entry);
   return entry + EntryHead;
-}
-
-// Character 0, and E0h with a scan code (the grey keys of an enhanced
-// keyboard), mark an extended key.
-KeyCode KeyOfKeystroke(uint16_t keystroke) {
-  uint8_t character = uint8_t(keystroke);
-  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return ExtendedKey(uint8_t(keystroke >> 8));
-  return character;
 }
 
 bool StartReplacement(uint16_t keystroke) {

@@ -24,6 +24,17 @@ inline uint8_t EntryLength(const uint8_t* entry) { return uint8_t(entry[1] & ~Ex
 extern uint8_t Reassignments[ReassignRoom];
 extern uint16_t ReassignUsed;  // bytes of Reassignments that hold entries
 
+// A bit for each key that may have an entry, so that a key without one is
+// told at once: an ASCII code's own, an extended key's scan code with its
+// top bit flipped.  An ASCII code and a scan code share a bit (a, 61h,
+// and the key of scan code E1h), which then stands for both.  The
+// driver's entries test a keystroke's character and its scan code so.
+const uint8_t KeyMarkBytes = 32;
+extern "C" uint8_t KeyMarks[KeyMarkBytes];
+inline uint8_t KeyMark(KeyCode key) { return uint8_t(key ^ key >> 8); }
+// False when key has no entry for certain.
+inline bool MayHaveReplacement(KeyCode key) { return KeyMarks[KeyMark(key) >> 3] >> (KeyMark(key) & 7) & 1; }
+
 enum DefineResult : uint8_t { Defined, Removed, Refused };
 
 // Gives key its replacement, or takes its reassignment away when the
@@ -34,8 +45,14 @@ void ClearReassignments();
 // The replacement of key and its length; null when key has none.
 const uint8_t* FindReplacement(KeyCode key, uint8_t* length);
 
-// The key that a BIOS keystroke (scan code << 8 | character) stands for.
-KeyCode KeyOfKeystroke(uint16_t keystroke);
+// The key that a BIOS keystroke (scan code << 8 | character) stands for:
+// character 0, and E0h with a scan code (the grey keys of an enhanced
+// keyboard), mark an extended key.
+inline KeyCode KeyOfKeystroke(uint16_t keystroke) {
+  uint8_t character = uint8_t(keystroke);
+  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return ExtendedKey(uint8_t(keystroke >> 8));
+  return character;
+}
 
 // The replacement being typed: its next byte and the bytes left, 0 when
 // none is pending.  The driver's entries read and clear TypeLeft.

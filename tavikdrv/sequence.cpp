@@ -10,151 +10,99 @@ namespace {
 
 const uint8_t Esc = 27;
 
-enum State : uint8_t { Idle, Escape, ParamStart, Number, String, StringEnd, Ended };
-// What the next finished parameter stands for.
+// What the next parameter stands for: even while it may be 0 and so call
+// for a scan code behind it.
 enum Role : uint8_t { KeyParam, KeyScan, ReplacementParam, ReplacementScan };
 
-// The bytes of the sequence so far, read as they come only to see that
-// they make a sequence; one that ends well is read again and decoded.
+// The bytes of the sequence so far, taken as they come while they may
+// make one: ESC "[" and then, outside strings, digits, ";" and quotes;
+// a "p" there ends it, and it is read whole.
 uint8_t Held[SequenceRoom];
-State Now = Idle;
-Role Expect;
-uint16_t Value;        // of the number being read
-uint8_t StringLength;  // of the string being read
+bool InString;
 
 bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 
-// The parameters of the held sequence, known to be sound, decoded over it
-// (a character, a number's value, a string's characters): each comes
-// from bytes behind it.  Returns their count.
-uint8_t DecodeHeld() {
-  Held[SequenceHeld] = 'p';  // behind the last parameter
+// The parameters of the held sequence, ended by "p", read for a
+// definition: their count, 0 when they make none.  Decoded (a character,
+// a number's value, a string's characters) over the sequence itself when
+// store is set: each comes from bytes behind it.
+uint8_t ReadHeld(bool store) {
+  Held[SequenceHeld] = 'p';
   uint8_t* out = Held;
   const uint8_t* in = Held + 2;  // behind ESC "["
-  while (*in != 'p') {
-    if (*in == ';') {
+  uint8_t role = KeyParam;
+  for (;;) {
+    const uint8_t* first = out;
+    if (*in == '"') {
+      for (in++; *in != '"'; in++, out++)
+        if (store) *out = *in;
       in++;
-    } else if (*in == '"') {
-      while (*++in != '"') *out++ = *in;
-      in++;
-    } else {
-      uint8_t value = 0;
-      while (IsDigit(*in)) value = uint8_t(value * 10 + (*in++ - '0'));
-      *out++ = value;
+      // One character names a key; a string cannot stand for a scan code.
+      if (role & 1 || (role == KeyParam && out - first != 1)) return 0;
+      role = ReplacementParam;
+    } else if (IsDigit(*in)) {
+      uint16_t value = 0;
+      while (IsDigit(*in))
+        if ((value = uint16_t(value * 10 + (*in++ - '0'))) > 255) return 0;
+      if (store) *out = uint8_t(value);
+      out++;
+      role = value == 0 && !(role & 1) ? Role(role + 1) : ReplacementParam;
+    } else if (*in != 'p') {
+      return 0;  // an empty parameter before a ";"
     }
+    // The end, where a replacement may stand; else a ";" begins the next.
+    if (*in == 'p') return role == ReplacementParam ? uint8_t(out - Held) : 0;
+    if (*in++ != ';') return 0;
   }
-  return uint8_t(out - Held);
 }
 
-// A "p" ends the sequence where a replacement may stand.
-bool Ends(uint8_t byte) {
-  if (byte != 'p' || Expect != ReplacementParam) return false;
-  Now = Ended;
-  return true;
-}
-
-// The sequence has ended: its key (a character, or 0 and a scan code)
-// gets the replacement behind it, or the room refuses it.
-void Define() {
-  uint8_t count = DecodeHeld();
+// The sequence ends with "p": its key (a character, or 0 and a scan code)
+// gets the replacement behind it, or the room refuses it.  False when it
+// makes no definition.
+bool Define() {
+  if (!ReadHeld(false)) return false;
+  uint8_t count = ReadHeld(true);
   uint8_t keyLength = Held[0] ? 1 : 2;
   DefineKey(Held[0] ? Held[0] : ExtendedKey(Held[1]), Held + keyLength, uint8_t(count - keyLength));
   ResetSequence();
+  return true;
 }
 
-// A number parameter, by where it stands.
-void FinishNumber() {
-  bool zero = Value == 0;
-  switch (Expect) {
-    case KeyParam: Expect = zero ? KeyScan : ReplacementParam; break;
-    case ReplacementParam: Expect = zero ? ReplacementScan : ReplacementParam; break;
-    default: Expect = ReplacementParam;
-  }
-}
-
-// A string parameter: one character names a key; a string cannot stand
-// for a scan code.
-bool FinishString() {
-  if (Expect != KeyParam) return Expect == ReplacementParam;
-  Expect = ReplacementParam;
-  return StringLength == 1;
-}
-
-// Behind a parameter, ";" begins the next one and "p" ends the sequence.
-bool Separator(uint8_t byte) {
-  if (byte == ';') {
-    Now = ParamStart;
-    return true;
-  }
-  return Ends(byte);
-}
-
-// Takes byte into the sequence begun; false when it cannot belong there.
+// Takes byte into the sequence begun: held, or ending it with a
+// definition; false when it cannot belong there.
 bool Take(uint8_t byte) {
-  switch (Now) {
-    case Idle: Now = Escape; return true;  // byte is ESC
-    case Escape:
-      Now = ParamStart;
-      Expect = KeyParam;
-      return byte == '[';
-    case ParamStart:
-      if (IsDigit(byte)) {
-        Value = uint16_t(byte - '0');
-        Now = Number;
-        return true;
-      }
-      if (byte == '"') {
-        Now = String;
-        StringLength = 0;
-        return true;
-      }
-      return Ends(byte);  // behind a ";"
-    case Number:
-      if (IsDigit(byte)) {
-        Value = uint16_t(Value * 10 + (byte - '0'));
-        return Value <= 255;
-      }
-      FinishNumber();
-      return Separator(byte);
-    case String:
-      if (byte == '"') {
-        Now = StringEnd;
-        return true;
-      }
-      // A NUL would read as an extended keystroke; ESC begins a sequence.
-      if (byte == 0 || byte == Esc) return false;
-      StringLength++;
-      return true;
-    case StringEnd: return FinishString() && Separator(byte);
-    case Ended: break;
+  if (SequenceHeld == SequenceRoom) return false;
+  if (SequenceHeld == 1) {
+    if (byte != '[') return false;
+  } else if (InString) {
+    if (byte == 0 || byte == Esc) return false;
+  } else if (byte == 'p') {
+    return Define();
+  } else if (!IsDigit(byte) && byte != ';' && byte != '"') {
+    return false;
   }
-  return false;
+  InString ^= byte == '"';
+  Held[SequenceHeld++] = byte;
+  return true;
 }
 
 }  // namespace
 
 void FeedConsoleByte(uint8_t byte, PassByte pass) {
-  if (Now == Idle && byte != Esc) {
-    pass(byte);
-    return;
+  if (SequenceHeld) {
+    if (Take(byte)) return;
+    for (uint8_t i = 0; i < SequenceHeld; i++) pass(Held[i]);
+    ResetSequence();
   }
-  if (SequenceHeld < SequenceRoom && Take(byte)) {
-    if (Now == Ended) Define();
-    else Held[SequenceHeld++] = byte;
-    return;
-  }
-  for (uint8_t i = 0; i < SequenceHeld; i++) pass(Held[i]);
-  SequenceHeld = 0;
-  Now = Idle;
   if (byte != Esc) {
     pass(byte);
     return;
   }
-  Now = Escape;
-  Held[SequenceHeld++] = byte;
+  Held[0] = Esc;
+  SequenceHeld = 1;
 }
 
 void ResetSequence() {
   SequenceHeld = 0;
-  Now = Idle;
+  InString = false;
 }

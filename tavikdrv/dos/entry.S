@@ -121,6 +121,29 @@ Pending:
         cmpb    $0, %cs:TypeLeft
         ret
 
+# void* memmove(void* to, const void* from, size_t n), as the C++ code
+# calls it (EAX, EDX, ECX), and memcpy the same: one string move, from the
+# top down when the bytes move up over themselves.
+        .globl  memmove, memcpy
+memmove:
+memcpy:
+        push    %di                  # the addresses fit in 16 bits
+        push    %si
+        mov     %ax, %di
+        mov     %dx, %si
+        cmp     %si, %di
+        jbe     1f
+        add     %cx, %di
+        dec     %di
+        add     %cx, %si
+        dec     %si
+        std
+1:      rep movsb
+        cld
+        pop     %si
+        pop     %di
+        retl
+
 # ---- INT 21h.
 
 Hook21:
@@ -229,13 +252,42 @@ ConsoleInput:
         pop     %ax
         ret
 
-# Console output goes through the sequence parser when it is written to a
-# handle that DOS reports as the console output (02h, 06h and 09h write
-# to handle 1); what the parser passes on is written with the caller's
-# function, 09h and 40h through 40h.  Output without ESC while
-# no sequence is begun goes on as it was, without a copy.
+# Console output goes on at once, as it is, when it cannot touch a
+# definition: no sequence is begun, and it is a character other than ESC,
+# or a block in which every ESC begins a sequence that is none (colours,
+# the cursor: ESC "[", digits and ";", then any other letter).  Else, when
+# it is written to a handle that DOS reports as the console output (02h,
+# 06h and 09h write to handle 1), it goes through the sequence parser, and
+# what that passes on is written with the caller's function, 09h and 40h
+# through 40h.
+Output: cmpb    $0, %cs:SequenceHeld
+        jne     OutParse
+        cmp     $0x09, %ah
+        jae     OutScan
+        cmp     $Esc, %dl
+        je      OutParse
+        jmp     OutPass
+OutScan:
+        push    %es
+        push    %di
+        push    %cx
+        push    %ax
+        push    %ds
+        pop     %es
+        mov     %dx, %di
+        cmp     $0x09, %ah
+        jne     1f
+        call    StringLength
+1:      call    MayDefine
+        pop     %ax
+        pop     %cx
+        pop     %di
+        pop     %es
+        jc      OutParse
+OutPass:
         ljmp    *%cs:Old21
-Output: call    Enter
+OutParse:
+        call    Enter
         mov     $1, %bx
         cmp     $0x40, %ah
         jne     OutHandleSet
@@ -250,15 +302,8 @@ OutHandleSet:
         not     %dl
         test    $0x82, %dl           # a device, the console output
         jnz     OutChain
-        cmpb    $0, SequenceHeld
-        setne   %bl                  # a sequence is begun
         cmpb    $0x09, OutFunction
         jae     OutBlock
-        cmpb    $Esc, FrameDL(%bp)
-        je      OutCharacter
-        test    %bl, %bl
-        jz      OutChain
-OutCharacter:
         mov     FrameDL(%bp), %al         # DL
         call    Feed
         mov     FrameDL(%bp), %al
@@ -267,35 +312,63 @@ OutCharacter:
 OutChain:
         jmp     Chain21
 
-# 09h: DS:DX up to "$"; 40h: CX bytes at DS:DX.  Counted into SI, and
-# fed to the parser when a sequence is begun (BL set) or one of them is
-# ESC.  String instructions scan them: interrupts are off meanwhile.
-OutBlock:
-        mov     FrameDS(%bp), %es
-        mov     FrameDX(%bp), %di
-        mov     FrameCX(%bp), %cx
-        cmpb    $0x09, OutFunction
-        jne     1f
+# CX: the bytes before "$" at ES:DI.
+StringLength:
+        push    %di
         mov     $'$', %al
         or      $-1, %cx
         repne scasb
         not     %cx
-        dec     %cx                  # the bytes before "$"
-        mov     FrameDX(%bp), %di
-1:      mov     %cx, %si
-        jcxz    2f
+        dec     %cx
+        pop     %di
+        ret
+
+# CF set when the CX bytes at ES:DI may touch a definition: an ESC "["
+# whose digits and ";" run up to a quote, a "p" or the end, or an ESC at
+# the end.  String instructions scan them: interrupts are off meanwhile.
+MayDefine:
+1:      jcxz    3f
         mov     $Esc, %al
         repne scasb
-        jne     2f
-        inc     %bx                  # BL was 0 or 1
-2:      push    %cs
-        pop     %es
-        test    %bl, %bl
-        jz      OutChain
-        movb    $0x40, OutFunction
-        movw    $0, OutError
+        jne     3f
+        jcxz    4f
+        cmpb    $'[', %es:(%di)
+        jne     1b
+2:      inc     %di
+        dec     %cx
+        jz      4f
+        mov     %es:(%di), %al
+        cmp     $';', %al
+        je      2b
+        cmp     $'"', %al
+        je      4f
+        cmp     $'p', %al
+        je      4f
+        sub     $'0', %al
+        cmp     $10, %al
+        jb      2b
+        jmp     1b
+3:      clc
+        ret
+4:      stc
+        ret
+
+# 09h: DS:DX up to "$"; 40h: CX bytes at DS:DX.  Counted into SI, and fed
+# to the parser.
+OutBlock:
         mov     FrameDS(%bp), %fs
         mov     FrameDX(%bp), %di
+        mov     FrameCX(%bp), %si
+        cmpb    $0x09, OutFunction
+        jne     1f
+        push    %fs
+        pop     %es
+        call    StringLength
+        push    %cs
+        pop     %es
+        mov     %cx, %si
+1:      movb    $0x40, OutFunction
+        movw    $0, OutError
         test    %si, %si
         jz      FeedEnd
 FeedNext:
@@ -364,10 +437,32 @@ Hook16:
         pop     %bp
         je      Keyboard
         cmpb    $0, %cs:ConsoleReading
-        jne     Keyboard
+        je      KeyChain
+# No replacement pending, the key waiting is peeked at; one that has no
+# replacement for certain (KeyMarks: its character's bit and its scan
+# code's are clear) is left to the handler before ours.
+Keyboard:
+        call    Pending
+        jnz     KeyParse
+        push    %ax
+        push    %bx
+        or      $1, %ah
+        pushf
+        lcall   *%cs:Old16
+        stc
+        jz      1f                   # no key waits
+        movzbw  %al, %bx
+        bt      %bx, %cs:KeyMarks
+        jc      1f
+        mov     %ah, %bl
+        xor     $0x80, %bl
+        bt      %bx, %cs:KeyMarks
+1:      pop     %bx
+        pop     %ax
+        jc      KeyParse
 KeyChain:
         ljmp    *%cs:Old16
-Keyboard:
+KeyParse:
         call    Enter
         mov     FrameAH(%bp), %bl         # the function
 KeyNext:

@@ -7,8 +7,8 @@
 
 set(TAVIKDRV_DOS_DIR ${CMAKE_SOURCE_DIR}/tavikdrv/dos)
 set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
-# Its own flags: loops are not made memset or memcpy calls (it has no
-# such routines); no jump tables and no partial inlining (smaller code);
+# Its own flags: loops are not made memset or memcpy calls (it has only
+# the string move of entry.S, for the room's moves); no jump tables and no partial inlining (smaller code);
 # variables that start at zero keep that zero in the file, which the
 # start-up code copies down with the code (nothing clears the .bss).  The
 # file holds the sections below; the linker may not check for overlaps,

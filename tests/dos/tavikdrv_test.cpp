@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <map>
 #include <thread>
 
@@ -201,6 +202,49 @@ Script SplitOutput(bool withDefinitions) {
   return s.Write(1, lines);
 }
 
+// The full room changed: the first entry and the last removed, SF9
+// shortened, SF10 shortened and made full again, F10 given another text
+// of its size, F1 and AF10 defined again; the changed keys log to
+// FUL3.TXT, the others still to FUL2.TXT.  The entries behind a changed
+// one move down, up, or not at all.
+const std::vector<int> Refilled = {1, 10, 19, 20, 40};
+std::string RefilledText(const Key& key) { return key.number == 19 ? "S19" : FullMark(key); }
+std::string RefilledCommand(const Key& key) { return Echo(RefilledText(key), "FUL3.TXT"); }
+Script Refill() {
+  std::vector<Key> keys = FortyKeys();
+  auto def = [&](int number, const std::string& command) {
+    return Esc1 + Definition(keys[size_t(number - 1)], command);
+  };
+  auto removal = [&](int number) { return Esc1 + records::DefaultText(number); };
+  Script s;
+  s.Write(1, removal(1) + removal(40));
+  s.Write(1, def(19, RefilledCommand(keys[18])) + def(20, Echo("S20", "FUL3.TXT")));
+  s.Write(1, def(10, RefilledCommand(keys[9])) + def(1, RefilledCommand(keys[0])));
+  return s.Write(1, def(40, RefilledCommand(keys[39])) + def(20, RefilledCommand(keys[19])));
+}
+
+// Colour and cursor sequences, each repetition drawn a few rows lower,
+// written whole and in pieces through every path; with definitions (of
+// F7 to F9) where a block must be looked at closely: right behind a colour
+// sequence, inside a line, and behind a sequence cut short by it.
+std::string ColourLines(int row, bool withDefinitions) {
+  std::vector<Key> keys = FortyKeys();
+  auto def = [&](int i) {
+    return withDefinitions ? Esc1 + Definition(keys[size_t(i)], Echo(keys[size_t(i)].name, "COLOUR.TXT")) : "";
+  };
+  return Esc1 + "[" + std::to_string(row) + ";1H" + Esc1 + "[1;31mRED" + def(6) + Esc1 + "[0m plain " + Esc1 +
+         "[44;33mBLUE" + Esc1 + "[0m" + Esc1 + "[K\r\n" + Esc1 + "[7mINV" + def(7) + "ERSE" + Esc1 + "[0m" + Esc1 +
+         "[5Cright" + Esc1 + "[1;3" + def(8) + Esc1 + "[32mGREEN" + Esc1 + "[0m\r\n";
+}
+Script ColourOutput(bool withDefinitions) {
+  Script s;
+  int row = 1;
+  auto next = [&]() { return ColourLines(row += 3, withDefinitions); };
+  s.Write(1, next());
+  for (size_t size : {1, 2, 3, 5, 8}) s.Pieces(next(), size);
+  return s.Call(0x09, next()).Call(0x02, next()).Call(0x06, next());
+}
+
 // ---- The session.
 
 struct Session {
@@ -252,6 +296,7 @@ void BuildSession(Session& s) {
   s.File("BESIDE.CFG", Table({Echo("BESIDE", "BESIDE.TXT")}));
 
   s.Conio("PLAIN", SplitOutput(false));
+  s.Conio("COLOUR0", ColourOutput(false));
   s.Free("FREE0");
   s.Driver("HELP", " /?");
   s.Driver("BADOPT", " /X");
@@ -278,9 +323,17 @@ void BuildSession(Session& s) {
   s.Shell("FULL", Keys({FirstKeys(40), Text(Echo("q", "FULL.TXT") + "\r")}));
   s.Line("TAVIK -l FULL2.CFG -q");
   s.Shell("FULL2", FirstKeys(40));
+  // The keys left as they were log to FUL2.TXT again: into KEPT.TXT.
+  s.Line("ren FUL2.TXT FUL2.BAK");
+  s.Conio("REFILL", Refill());
+  s.Shell("FULL3", FirstKeys(40));
+  s.Line("ren FUL2.TXT KEPT.TXT");
+  s.Line("ren FUL2.BAK FUL2.TXT");
 
   s.Conio("SPLIT", SplitOutput(true));
   s.Shell("SPLITK", FirstKeys(6));
+  s.Conio("COLOUR1", ColourOutput(true));
+  s.Shell("COLOURK", {F(7), F(8), F(9)});
   // F2 and F4 read by a program through DOS, ahead of a key typed after
   // them; F3 half read when the program ends, with nothing in the BIOS
   // buffer, while DOS is asked whether a key is waiting.
@@ -478,6 +531,37 @@ TEST_P(Driver, AFullTableOf66CharacterCommands) {
 // as it does without the driver: the same characters in the same colours.
 // DOSBox's console draws the colours; the FreeDOS floppy has no ANSI
 // driver, and its console shows the other sequences as text.
+// Redefining, removing and refilling a full room keeps every key's text.
+TEST_P(Driver, AFullRoomRedefinedInPlace) {
+  Outcome("REFILL");
+  EXPECT_EQ(C("REFILL.CIN"), Refill().written);
+  Outcome("FULL3");
+  std::vector<std::string> kept = FullMarks(), changed;
+  for (const Key& key : FortyKeys()) {
+    if (std::find(Refilled.begin(), Refilled.end(), key.number) == Refilled.end()) continue;
+    changed.push_back(RefilledText(key));
+    kept[size_t(key.number - 1)] = "";
+  }
+  kept.erase(std::remove(kept.begin(), kept.end(), ""), kept.end());
+  EXPECT_EQ(C("KEPT.TXT"), Logged(kept));
+  EXPECT_EQ(C("FUL3.TXT"), Logged(changed));
+}
+
+// Colour and cursor sequences reach the screen as they do without the
+// driver, whole or cut anywhere, through every path, and so does coloured
+// text with definitions inside it, which define their keys.
+TEST_P(Driver, ColourSequencesPassAsTheyCame) {
+  const Result& plain = Outcome("COLOUR0");
+  const Result& coloured = Outcome("COLOUR1");
+  EXPECT_EQ(Rows(coloured, 25), Rows(plain, 25));
+  EXPECT_EQ(coloured.attributes, plain.attributes);
+  EXPECT_EQ(std::make_pair(coloured.row, coloured.column), std::make_pair(plain.row, plain.column));
+  EXPECT_EQ(C("COLOUR0.CIN"), ColourOutput(false).written);
+  EXPECT_EQ(C("COLOUR1.CIN"), ColourOutput(true).written);
+  Outcome("COLOURK");
+  EXPECT_EQ(C("COLOUR.TXT"), Logged({"F7", "F8", "F9"}));
+}
+
 TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
   const Result& plain = Outcome("PLAIN");
   const Result& split = Outcome("SPLIT");
