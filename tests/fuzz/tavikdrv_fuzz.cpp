@@ -1,7 +1,7 @@
 // Fuzz target: any bytes written to the console through the driver's
 // sequence parser.  No more bytes pass than came in, the reassignments stay
-// within their room as whole entries, and every key's replacement types to
-// its end.  The sanitizers catch a write outside them.
+// within their room as whole entries, every key in the room is marked, and
+// every key's replacement types to its end.  The sanitizers catch a write outside them.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(at + EntryHead + EntryLength(Reassignments + at) <= ReassignUsed);
     uint8_t code = Reassignments[at];
     uint16_t keystroke = Reassignments[at + 1] & ExtendedMark ? uint16_t(code << 8) : code;
+    Check(MayHaveReplacement(KeyOfKeystroke(keystroke)));
     Check(StartReplacement(keystroke));
     for (int n = 0; ReplacementPending(); n++) {
       Check(n < 256);

@@ -62,6 +62,19 @@ TEST_F(ReassignTest, TypesTheReplacementKeystrokeByKeystroke) {
   EXPECT_FALSE(ReplacementPending());
 }
 
+// The driver's entries leave a key without a mark to the BIOS: every key
+// given an entry is marked, a key never given one is not.
+TEST_F(ReassignTest, KeysWithEntriesAreMarked) {
+  EXPECT_FALSE(MayHaveReplacement('a'));
+  EXPECT_FALSE(MayHaveReplacement(ExtendedKey(60)));
+  Define(ExtendedKey(60), "dir\r");
+  Define('a', "b");
+  EXPECT_TRUE(MayHaveReplacement(ExtendedKey(60)));
+  EXPECT_TRUE(MayHaveReplacement('a'));
+  EXPECT_FALSE(MayHaveReplacement('b'));
+  EXPECT_FALSE(MayHaveReplacement(ExtendedKey(59)));
+}
+
 TEST_F(ReassignTest, KeyOfKeystroke) {
   const struct {
     uint16_t keystroke;
