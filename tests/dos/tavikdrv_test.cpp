@@ -479,6 +479,13 @@ class Driver : public testing::TestWithParam<size_t> {
   }
 };
 
+// The same screen: the characters, their colours and the cursor.
+void ExpectTheSameScreen(const Result& r, const Result& plain) {
+  EXPECT_EQ(Rows(r, 25), Rows(plain, 25));
+  EXPECT_EQ(r.attributes, plain.attributes);
+  EXPECT_EQ(std::make_pair(r.row, r.column), std::make_pair(plain.row, plain.column));
+}
+
 TEST_P(Driver, DosboxRanEveryStepAndEnded) { EXPECT_EQ(M().problem, ""); }
 
 TEST_P(Driver, AllFortyKeysTypeTheirCommandsInOrder) {
@@ -553,9 +560,7 @@ TEST_P(Driver, AFullRoomRedefinedInPlace) {
 TEST_P(Driver, ColourSequencesPassAsTheyCame) {
   const Result& plain = Outcome("COLOUR0");
   const Result& coloured = Outcome("COLOUR1");
-  EXPECT_EQ(Rows(coloured, 25), Rows(plain, 25));
-  EXPECT_EQ(coloured.attributes, plain.attributes);
-  EXPECT_EQ(std::make_pair(coloured.row, coloured.column), std::make_pair(plain.row, plain.column));
+  ExpectTheSameScreen(coloured, plain);
   EXPECT_EQ(C("COLOUR0.CIN"), ColourOutput(false).written);
   EXPECT_EQ(C("COLOUR1.CIN"), ColourOutput(true).written);
   Outcome("COLOURK");
@@ -565,9 +570,7 @@ TEST_P(Driver, ColourSequencesPassAsTheyCame) {
 TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
   const Result& plain = Outcome("PLAIN");
   const Result& split = Outcome("SPLIT");
-  EXPECT_EQ(Rows(split, 25), Rows(plain, 25));
-  EXPECT_EQ(split.attributes, plain.attributes);
-  EXPECT_EQ(std::make_pair(split.row, split.column), std::make_pair(plain.row, plain.column));
+  ExpectTheSameScreen(split, plain);
   EXPECT_EQ(C("SPLIT.CIN"), SplitOutput(true).written) << "every write through 40h takes all its bytes";
   EXPECT_EQ(C("PLAIN.CIN"), SplitOutput(false).written);
   Outcome("SPLITK");
