@@ -1,5 +1,5 @@
 # tavik_dos_image(TARGET FILE file SOURCES src... LINKER_SCRIPT ld
-#                 SIZE script [SECTIONS name...] [HEADER asm FLAT bin]
+#                 SIZE script... [SECTIONS name...] [HEADER asm FLAT bin]
 #                 [CXX_FLAGS flag...] [LINK_FLAGS option...])
 #
 # One DOS program: SOURCES (C++ and GNU assembler) as 16-bit real-mode
@@ -8,13 +8,14 @@
 # FILE (SECTIONS alone, when given).  With HEADER, the flat image goes to
 # FLAT instead, and FILE is the header's section .exe, the assembly file
 # taking the image in with .incbin from the build folder.  The target
-# TARGET makes FILE, and at each build, made afresh or not, runs the script
-# SIZE, which prints the program's size (-DFILE, and -DELF and -DNM for its
-# symbols).  CXX_FLAGS and LINK_FLAGS are the program's own, stated where
-# it is made.
+# TARGET makes FILE, and at each build, made afresh or not, runs the
+# scripts SIZE, which print the program's size and other figures and may
+# fail the build (-DFILE, and -DELF and -DNM for its symbols, -DOBJECTS
+# its object files joined by ":").  CXX_FLAGS and LINK_FLAGS are the
+# program's own, stated where it is made.
 function(tavik_dos_image target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKER_SCRIPT;SIZE;HEADER;FLAT"
-    "SOURCES;SECTIONS;CXX_FLAGS;LINK_FLAGS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE;LINKER_SCRIPT;HEADER;FLAT"
+    "SOURCES;SECTIONS;CXX_FLAGS;LINK_FLAGS;SIZE")
   set(elf ${target}_elf)
   add_executable(${elf} ${arg_SOURCES})
   target_include_directories(${elf} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -35,7 +36,11 @@ function(tavik_dos_image target)
     list(APPEND sections -j ${section})
   endforeach()
   get_filename_component(name ${arg_FILE} NAME)
-  set(size ${CMAKE_COMMAND} -DFILE=${arg_FILE} -DELF=$<TARGET_FILE:${elf}> -DNM=${CMAKE_NM} -P ${arg_SIZE})
+  set(size "")
+  foreach(script IN LISTS arg_SIZE)
+    list(APPEND size COMMAND ${CMAKE_COMMAND} -DFILE=${arg_FILE} -DELF=$<TARGET_FILE:${elf}> -DNM=${CMAKE_NM}
+      "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${elf}>,:>" -P ${script})
+  endforeach()
   if(arg_HEADER)
     add_custom_command(
       OUTPUT ${arg_FLAT}
@@ -59,5 +64,5 @@ function(tavik_dos_image target)
       COMMENT "${name}"
       VERBATIM)
   endif()
-  add_custom_target(${target} ALL COMMAND ${size} DEPENDS ${arg_FILE} VERBATIM)
+  add_custom_target(${target} ALL ${size} DEPENDS ${arg_FILE} VERBATIM)
 endfunction()

@@ -11,9 +11,16 @@
 # which needs DS = ES = SS = CS and addresses with 32-bit registers.
 # Interrupts are off while they do, and the handlers before ours that they
 # call run on the caller's stack: the driver's stack holds only its own
-# frames, whose depth the tests measure.  An entry that finds the stack in
-# use goes straight on to the handler before ours.  DOS console reads and
-# the status services are passed on from the caller's stack.
+# frames, whose depth the tests measure and the build bounds.  An entry
+# that finds the stack in use goes straight on to the handler before ours.
+# DOS console reads and the status services are passed on from the
+# caller's stack.
+#
+# The lines "# stack: NAME BYTES CALLEE..." say what each routine here
+# puts on the driver's stack, its return address included, and what it
+# calls or jumps to from there; tavikdrv/dos/stack.cmake adds the C++
+# frames that the compiler reports and fails the build when the deepest
+# chain passes StackSize.
 
 #include "realmode/needs386.inc"
 #include "tavikdrv/dos/frame.h"
@@ -33,12 +40,15 @@ _start: jmp     DriverStart
         .globl  Hook21, Hook16, Hook2F, Hook20
 
 # The caller's registers as a frame on the driver's stack, BP pointing at
-# it (PUSHAL, then DS, ES and FS: the Frame offsets of frame.h); the
-# caller's SS:SP, at whose top is the interrupt's own frame, in EntrySp.
+# it (PUSHAL, then DS, ES and FS, 38 bytes: the Frame offsets of
+# frame.h); the caller's SS:SP, at whose top is the interrupt's own frame,
+# in EntrySp.
 # Called by an entry laid out as "ljmp" to its handler before ours (5
 # bytes), "call Enter" (3 bytes), then the code for the frame: on to that
 # code, interrupts still off; to the jump when the driver's stack is in
 # use.
+# stack entries: Enter
+# stack: Enter 38 OutParse KeyParse
 Enter:  popw    %cs:EnterTo
         cmpb    $0, %cs:Busy
         jne     1f
@@ -65,6 +75,7 @@ Enter:  popw    %cs:EnterTo
 # Back to the caller: Answer with the frame's registers and the result
 # flags as they are now, Chain21 handing the frame's registers on to the
 # handler before ours.
+# stack: Answer 2
 Answer: pushf
         popw    AnswerFlags
         movw    $AnswerTail, LeaveTo
@@ -96,6 +107,8 @@ Chain21Tail:
 # Calls the handler before ours, with the registers as they are, from the
 # caller's stack with interrupts on, and comes back to the driver's stack
 # with its registers and flags.
+# stack: CallOld16 2
+# stack: CallOld21 2
 CallOld16:
         mov     %sp, DriverSp
         lss     EntrySp, %sp
@@ -117,6 +130,7 @@ BackToDriver:
         ret
 
 # ZF clear (JNZ taken) when a replacement is pending.
+# stack: Pending 2
 Pending:
         cmpb    $0, %cs:TypeLeft
         ret
@@ -124,6 +138,8 @@ Pending:
 # void* memmove(void* to, const void* from, size_t n), as the C++ code
 # calls it (EAX, EDX, ECX), and memcpy the same: one string move, from the
 # top down when the bytes move up over themselves.
+# stack: memmove 8
+# stack: memcpy 8
         .globl  memmove, memcpy
 memmove:
 memcpy:
@@ -286,6 +302,7 @@ OutScan:
         jc      OutParse
 OutPass:
         ljmp    *%cs:Old21
+# stack: OutParse 0 CallOld21 StringLength Feed Answer
 OutParse:
         call    Enter
         mov     $1, %bx
@@ -313,6 +330,7 @@ OutChain:
         jmp     Chain21
 
 # CX: the bytes before "$" at ES:DI.
+# stack: StringLength 4
 StringLength:
         push    %di
         mov     $'$', %al
@@ -392,6 +410,7 @@ FeedEnd:
         jmp     Answer
 
 # AL to the sequence parser, its bytes to show to PassOut.
+# stack: Feed 2 FeedConsoleByte
 Feed:   movzbl  %al, %eax
         mov     $PassOut, %edx
         calll   FeedConsoleByte
@@ -400,6 +419,8 @@ Feed:   movzbl  %al, %eax
 # void PassOut(uint8_t), called by the parser for each byte to show: a
 # character through 02h or 06h (06h cannot write FFh), or through 40h to
 # OutHandle, keeping the first failure's error code.
+# stack indirect: PassOut
+# stack: PassOut 6 CallOld21
 PassOut:
         mov     OutFunction, %ah
         cmp     $0x40, %ah
@@ -462,6 +483,7 @@ Keyboard:
         jc      KeyParse
 KeyChain:
         ljmp    *%cs:Old16
+# stack: KeyParse 0 Pending PeekKeystroke NextKeystroke CallOld16 StartReplacement Answer
 KeyParse:
         call    Enter
         mov     FrameAH(%bp), %bl         # the function
