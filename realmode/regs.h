@@ -40,13 +40,16 @@ inline Regs Call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0)
 }
 
 // INT Interrupt with AX, BX, CX, DX and ES from r, and back into r; SI and
-// DI are lost, ES is ours again after it.
+// DI are lost, ES is ours again after it.  True when the carry flag came
+// back set: a DOS call that failed.
 template <uint8_t Interrupt>
-inline void InterruptCall(Regs& r) {
-  asm volatile("pushw %%es\n\tmov %4, %%es\n\tint %5\n\tmov %%es, %4\n\tpopw %%es"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.es)
+inline bool InterruptCall(Regs& r) {
+  bool carry;
+  asm volatile("pushw %%es\n\tmov %5, %%es\n\tint %6\n\tmov %%es, %5\n\tpopw %%es"
+               : "=@ccc"(carry), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.es)
                : "i"(Interrupt)
-               : "cc", "memory", "di");
+               : "memory", "di");
+  return carry;
 }
 #endif
 

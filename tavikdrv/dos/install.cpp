@@ -1,7 +1,8 @@
-// TAVIKDRV's start: installs the driver and stays resident, or with /U
-// unloads the installed one, or with /? shows its help.  This code lies
-// where the resident driver keeps its reassignments: it is given up when
-// the driver stays, so it keeps no variables of its own.
+// TAVIKDRV's start: installs the driver and stays resident, in upper
+// memory where DOS has it, or with /U unloads the installed one, or with
+// /? shows its help.  This code lies where the resident driver keeps its
+// reassignments: it is given up when the driver stays, so it keeps no
+// variables of its own.
 #include <stdint.h>
 
 #include "realmode/far.h"
@@ -56,22 +57,57 @@ const Hook Hooks[] = {{0x16, Hook16, &Old16}, {0x20, Hook20, &Old20}, {0x21, Hoo
 
 uint32_t Vector(uint8_t n) { return FarWord(0, n * 4) | uint32_t(FarWord(0, n * 4 + 2)) << 16; }
 
+void SetFarPointer(uint16_t segment, uint16_t offset, uint32_t value) {
+  SetFarWord(segment, offset, uint16_t(value));
+  SetFarWord(segment, offset + 2, uint16_t(value >> 16));
+}
+
 void SetVector(uint8_t n, uint32_t value) {
   asm volatile("cli");
-  SetFarWord(0, n * 4, uint16_t(value));
-  SetFarWord(0, n * 4 + 2, uint16_t(value >> 16));
+  SetFarPointer(0, n * 4, value);
   asm volatile("sti");
 }
 
 uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment) << 16 | uint16_t(uintptr_t(entry)); }
 
-[[noreturn]] void Install() {
+// INT 21h with AX and BX, its AX; FAILED set when it reports an error.
+uint16_t Dos(uint16_t ax, uint16_t bx, bool& failed) {
+  Regs r = Call(ax, bx);
+  r.es = OwnSegment();
+  failed = InterruptCall<0x21>(r);
+  return r.ax;
+}
+
+// A block of PARAGRAPHS in upper memory, where DOS (5 or later) has one:
+// its segment, or 0.  DOS's link to upper memory and its way of choosing
+// a block are put back as they were.
+uint16_t UpperBlock(uint16_t paragraphs) {
+  bool failed;
+  uint16_t strategy = Dos(0x5800, 0, failed);
+  uint16_t linked = uint8_t(Dos(0x5802, 0, failed));
+  uint16_t segment = 0;
+  Dos(0x5803, 1, failed);
+  if (!failed) {
+    Dos(0x5801, 0x41, failed);  // upper memory only, the best fit
+    segment = Dos(0x4800, paragraphs, failed);
+    if (failed) segment = 0;
+  }
+  Dos(0x5801, strategy, failed);
+  Dos(0x5803, linked, failed);
+  return segment;
+}
+
+// Installs the driver in upper memory when UPPER and DOS has a block free
+// there, else in conventional memory from its PSP on.
+[[noreturn]] void Install(bool upper) {
   bool sameBuild;
   if (Installed(sameBuild)) {
     Say("TAVIKDRV is already installed\r\n$");
     End(1);
   }
-  Say("TAVIKDRV installed\r\n$");
+  uint16_t paragraphs = uint16_t((uintptr_t(__resident_end) + 15) >> 4);
+  uint16_t segment = upper ? UpperBlock(paragraphs) : 0;
+  Say(segment ? "TAVIKDRV installed in upper memory\r\n$" : "TAVIKDRV installed in conventional memory\r\n$");
   // The environment is not needed resident.
   uint16_t environment = FarWord(OwnSegment(), PspEnvironment);
   if (environment) {
@@ -80,19 +116,29 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
     InterruptCall<0x21>(r);
     SetFarWord(OwnSegment(), PspEnvironment, 0);
   }
-  // The resident part to where it runs, down over the PSP (its FCBs and
-  // the command tail, read already) behind the sequence bytes and the
-  // stack; the start-up code behind it stays put.
-  const char* from = ResidentLoad;
-  for (char* to = ResidentStart; to < ResidentDataEnd;) *to++ = *from++;
-  // The stack marked, so that the tests can see how deep it is ever used.
-  for (char* at = StackBottom; at < StackTop; at++) *at = char(StackMark);
+  // The stack marked, so that the tests can see how deep it is ever used;
+  // then the resident part to where it runs, at the offsets it was linked
+  // for: into the upper block, or down over the PSP (its FCBs and the
+  // command tail, read already) behind the sequence bytes and the stack,
+  // the start-up code behind it staying put.  Word by word: a byte past
+  // the end of either goes where the next part or the variables lie.
+  uint16_t to = segment ? segment : OwnSegment();
+  for (uint16_t at = Near(StackBottom); at < Near(StackTop); at += 2) SetFarWord(to, at, StackMark << 8 | StackMark);
+  uint16_t from = Near(ResidentLoad);
+  for (uint16_t at = Near(ResidentStart); at < Near(ResidentDataEnd); at += 2, from += 2)
+    SetFarWord(to, at, FarWord(OwnSegment(), from));
   for (const Hook& h : Hooks) {
-    *h.old = Vector(h.vector);
-    SetVector(h.vector, FarPointer(OwnSegment(), h.entry));
+    SetFarPointer(to, Near(h.old), Vector(h.vector));
+    SetVector(h.vector, FarPointer(to, h.entry));
   }
   // Resident from the PSP on, its variables as the file held them.
-  Terminate(0x3100, uint16_t((uintptr_t(__resident_end) + 15) >> 4));
+  if (!segment) Terminate(0x3100, paragraphs);
+  // The upper block its own owner, named like a program's, so that it stays
+  // when this program ends, and all the conventional memory goes back.
+  SetFarWord(segment - 1, 1, segment);
+  const char* name = "TAVIKDRV";
+  for (uint16_t at = 0; at < 8; at += 2) SetFarWord(segment - 1, 8 + at, uint16_t(name[at] | name[at + 1] << 8));
+  End(0);
 }
 
 // Unloads the installed driver when every vector it hooked still leads to
@@ -129,7 +175,9 @@ uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment
   Say("TAVIKDRV: the function key driver for TAVIK.  Where the console has no\r\n"
       "extended ANSI driver (DOSBox, plain DOS), it takes the key definitions\r\n"
       "that TAVIK -L writes, and a programmed key then types its command.\r\n\r\n"
-      "  TAVIKDRV      installs it (in AUTOEXEC.BAT, before TAVIK -L)\r\n"
+      "  TAVIKDRV      installs it (in AUTOEXEC.BAT, before TAVIK -L), in upper\r\n"
+      "                memory when DOS has a block free there\r\n"
+      "  TAVIKDRV /L   installs it in conventional memory\r\n"
       "  TAVIKDRV /U   unloads it\r\n"
       "  TAVIKDRV /?   shows this help\r\n$");
   End(status);
@@ -139,17 +187,19 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 }  // namespace
 
-// The option is the command tail's first word: none, /U or /? (or -U, -?).
+// The option is the command tail's first word: none, /L, /U or /? (or
+// -L, -U, -?).
 void DriverMain() {
   uint16_t psp = OwnSegment();
   uint8_t length = TailLength(psp);
   uint8_t at = 0;
   while (at < length && TailByte(psp, at) == ' ') at++;
-  if (at == length) Install();
+  if (at == length) Install(true);
   char lead = char(TailByte(psp, at));
   char letter = at + 1 < length ? Upper(char(TailByte(psp, uint8_t(at + 1)))) : '\0';
   bool alone = at + 2 >= length || TailByte(psp, uint8_t(at + 2)) == ' ';
   if ((lead == '/' || lead == '-') && alone) {
+    if (letter == 'L') Install(false);
     if (letter == 'U') Unload();
     if (letter == '?') Help(0);
   }

@@ -16,6 +16,8 @@
 ;   44h 0               one call of INT 21h 4406h (input ready?) on handle 0
 ;   F6h 0               one call of INT 21h 06h with DL=FFh (a key, no wait)
 ;   48h 0               the largest free memory block, in paragraphs
+;   48h 1               the largest free upper memory block, in paragraphs
+;                       (0 when DOS links none)
 ;   2Fh n               the first n bytes of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
 ; NAME.CIN holds a byte for each 01h, 08h, 0Bh and 44h call (AL), for each 0Ah
@@ -205,7 +207,37 @@ start:
         pop si
         jmp .record
 
-.free:  mov ah, 48h
+.free:  jcxz .low
+        mov ax, 5800h               ; 48h 1: the upper memory blocks alone,
+        int 21h                     ; then the strategy and link as they were
+        push ax
+        mov ax, 5802h
+        int 21h
+        push ax
+        mov ax, 5803h
+        mov bx, 1
+        int 21h
+        mov bx, 0                   ; none linked: no upper memory
+        jc .unlinked
+        mov ax, 5801h
+        mov bx, 40h                 ; high memory only, first fit
+        int 21h
+        mov ah, 48h
+        mov bx, 0FFFFh
+        int 21h
+.unlinked:
+        mov dx, bx
+        pop bx
+        xor bh, bh
+        mov ax, 5803h
+        int 21h
+        pop bx
+        mov ax, 5801h
+        int 21h
+        mov ax, dx
+        stosw
+        jmp .record
+.low:   mov ah, 48h
         mov bx, 0FFFFh
         int 21h
         mov ax, bx

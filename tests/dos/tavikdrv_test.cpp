@@ -278,9 +278,10 @@ struct Session {
     Line("TAVIKDRV" + tail + " > " + name + ".OUT");
     Line("if errorlevel 1 echo " + name + ">>\\REFUSED.TXT");
   }
-  // The largest free block in paragraphs, and MEM's free memory.
+  // The largest free block in paragraphs, in conventional and in upper
+  // memory, and MEM's free memory.
   void Free(const std::string& name) {
-    Conio(name, Script().Ask(0x48, 0));
+    Conio(name, Script().Ask(0x48, 0).Ask(0x48, 1));
     Line("mem > " + name + ".MEM");
   }
 };
@@ -294,6 +295,7 @@ void BuildSession(Session& s) {
   s.File("AGAIN.CFG", Table({Echo("AGAIN", "AGAIN.TXT"), "TAVIK -l SWITCH.CFG -q"}));
   s.File("SWITCH.CFG", Table({Echo("SWITCHED", "AGAIN.TXT")}));
   s.File("BESIDE.CFG", Table({Echo("BESIDE", "BESIDE.TXT")}));
+  s.File("LOW.CFG", Table({Echo("LOW", "LOW.TXT")}));
 
   s.Conio("PLAIN", SplitOutput(false));
   s.Conio("COLOUR0", ColourOutput(false));
@@ -389,6 +391,15 @@ void BuildSession(Session& s) {
   s.Run("RESETON", "\\TAVIK.EXE", " -r", {}, false);
   s.Line("TAVIKDRV /U");
 
+  // Kept in conventional memory, though upper memory is free.
+  s.Free("FREE6");
+  s.Driver("LOWIN", " /L");
+  s.Free("FREE7");
+  s.Line("TAVIK -l LOW.CFG -q");
+  s.Shell("LOW", {F(1)});
+  s.Driver("LOWOUT", " /U");
+  s.Free("FREE8");
+
   // Without a driver the keys are not set; a driver of another make, which
   // stays loaded to the end, takes them.
   s.Run("NODRV", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
@@ -440,10 +451,24 @@ void RunMachine(const std::string& dosbox, Machine& m) {
   for (const std::string& name : m.cases) m.results[name] = ReadResult(m.DriveC(), name);
 }
 
-// The largest free block in paragraphs, as CONIO found it.
-unsigned Paragraphs(const Machine& m, const std::string& name) {
+// The largest free block in paragraphs, as CONIO found it: in
+// conventional memory, or in upper memory.
+unsigned Paragraphs(const Machine& m, const std::string& name, size_t upper = 0) {
   Bytes b = ReadFile(m.DriveC() / (name + ".CIN"));
-  return b.size() == 2 ? unsigned(b[0] | b[1] << 8) : 0;
+  return b.size() == 4 ? unsigned(b[upper * 2] | b[upper * 2 + 1] << 8) : 0;
+}
+unsigned UpperParagraphs(const Machine& m, const std::string& name) { return Paragraphs(m, name, 1); }
+
+// The bytes the driver keeps, in upper memory and, loaded with /L, in
+// conventional memory.
+unsigned UpperResident(const Machine& m) { return (UpperParagraphs(m, "FREE0") - UpperParagraphs(m, "FREE1")) * 16; }
+unsigned LowResident(const Machine& m) { return (Paragraphs(m, "FREE6") - Paragraphs(m, "FREE7")) * 16; }
+
+// DOSBox's own DOS has upper memory free (umb=true by default); the FreeDOS
+// floppy loads nothing that provides it.
+bool HasUpperMemory(const Machine& m) { return !IsFreeDos(m); }
+std::string InstalledLine(const Machine& m) {
+  return HasUpperMemory(m) ? "TAVIKDRV installed in upper memory\r\n" : "TAVIKDRV installed in conventional memory\r\n";
 }
 
 // MEM's free conventional memory, in KB.
@@ -612,15 +637,27 @@ TEST_P(Driver, ExtendedKeystrokesAndOtherKeys) {
   EXPECT_EQ(C("J.TXT"), Logged({"J", "j"}));
 }
 
+// Where DOS has upper memory free, the driver goes there by itself and
+// takes no conventional memory at all; elsewhere it loads low.
 TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
-  EXPECT_GT(Paragraphs(M(), "FREE0"), Paragraphs(M(), "FREE1"));
-  EXPECT_EQ(Paragraphs(M(), "FREE2"), Paragraphs(M(), "FREE1")) << "a second load changes nothing";
-  EXPECT_EQ(Paragraphs(M(), "FREE4"), Paragraphs(M(), "FREE0")) << "unloading gives all its memory back";
+  if (HasUpperMemory(M())) {
+    EXPECT_EQ(Paragraphs(M(), "FREE1"), Paragraphs(M(), "FREE0")) << "no conventional memory taken";
+    EXPECT_EQ(MemFree(M(), "FREE1"), MemFree(M(), "FREE0"));
+    EXPECT_EQ(UpperResident(M()), LowResident(M())) << "as much upper memory as /L takes conventional memory";
+  } else {
+    EXPECT_EQ(UpperParagraphs(M(), "FREE0"), 0u) << "no upper memory";
+    EXPECT_EQ((Paragraphs(M(), "FREE0") - Paragraphs(M(), "FREE1")) * 16, LowResident(M()));
+  }
+  for (size_t upper : {0, 1}) {
+    EXPECT_EQ(Paragraphs(M(), "FREE2", upper), Paragraphs(M(), "FREE1", upper)) << "a second load changes nothing";
+    EXPECT_EQ(Paragraphs(M(), "FREE4", upper), Paragraphs(M(), "FREE0", upper))
+        << "unloading gives all its memory back";
+  }
   EXPECT_EQ(MemFree(M(), "FREE4"), MemFree(M(), "FREE0"));
   EXPECT_NE(C("HELP.OUT").find("TAVIKDRV /U"), std::string::npos) << C("HELP.OUT");
   EXPECT_EQ(C("BADOPT.OUT"), C("HELP.OUT")) << "an unknown option shows the help and installs nothing";
   EXPECT_EQ(C("REFUSED.TXT"), Logged({"BADOPT", "LOAD2", "UNLOAD2"})) << "each refusal ends with status 1";
-  EXPECT_EQ(C("LOAD1.OUT"), "TAVIKDRV installed\r\n");
+  EXPECT_EQ(C("LOAD1.OUT"), InstalledLine(M()));
   EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
   EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
   EXPECT_EQ(C("UNLOAD2.OUT"), "TAVIKDRV is not installed\r\n");
@@ -638,17 +675,36 @@ TEST_P(Driver, TheStackKeepsRoomToSpare) {
 }
 
 TEST_P(Driver, LoadedAgainAfterUnloading) {
-  EXPECT_EQ(C("LOAD3.OUT"), "TAVIKDRV installed\r\n");
+  EXPECT_EQ(C("LOAD3.OUT"), InstalledLine(M()));
   EXPECT_EQ(Paragraphs(M(), "FREE5"), Paragraphs(M(), "FREE1"));
+  EXPECT_EQ(UpperParagraphs(M(), "FREE5"), UpperParagraphs(M(), "FREE1"));
   Outcome("AGAIN");
   EXPECT_EQ(C("AGAIN.TXT"), Logged({"AGAIN", "SWITCHED"}))
       << "F1 from the new load, then from the table that F2 loaded";
+}
+
+// /L keeps the driver in conventional memory, its keys work there, and
+// /U gives that memory back.
+TEST_P(Driver, TheLowOptionKeepsItInConventionalMemory) {
+  EXPECT_EQ(C("LOWIN.OUT"), "TAVIKDRV installed in conventional memory\r\n");
+  EXPECT_EQ(Paragraphs(M(), "FREE6"), Paragraphs(M(), "FREE0"));
+  EXPECT_EQ(UpperParagraphs(M(), "FREE6"), UpperParagraphs(M(), "FREE0"));
+  EXPECT_GT(LowResident(M()), 0u);
+  EXPECT_EQ(UpperParagraphs(M(), "FREE7"), UpperParagraphs(M(), "FREE6")) << "no upper memory taken";
+  if (!IsFreeDos(M())) {  // the FreeDOS floppy has no MEM
+    EXPECT_EQ(MemFree(M(), "FREE6") - MemFree(M(), "FREE7"), int(LowResident(M()) + 1023) / 1024);
+  }
+  Outcome("LOW");
+  EXPECT_EQ(C("LOW.TXT"), Logged({"LOW"}));
+  EXPECT_EQ(C("LOWOUT.OUT"), "TAVIKDRV unloaded\r\n");
+  for (size_t upper : {0, 1}) EXPECT_EQ(Paragraphs(M(), "FREE8", upper), Paragraphs(M(), "FREE6", upper));
 }
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
   const Result& r = Outcome("UNLFAIL", 1);
   EXPECT_EQ(r.output, "TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE3"), Paragraphs(M(), "FREE1"));
+  EXPECT_EQ(UpperParagraphs(M(), "FREE3"), UpperParagraphs(M(), "FREE1"));
   Outcome("STILL");
   EXPECT_EQ(C("SPLIT.TXT"), Logged({"W1", "W2", "W3", "W4", "W5", "W6", "W1", "W1"})) << "still loaded, F1 typed twice";
 }
@@ -700,12 +756,14 @@ int main(int argc, char** argv) {
   for (std::thread& t : others) t.join();
   // The resident size: free memory before and after loading.
   for (const Machine& m : Machines) {
-    std::string mem = MemFree(m, "FREE0") < 0
+    std::string mem = MemFree(m, "FREE6") < 0
                           ? "no MEM"  // none on the FreeDOS floppy
-                          : std::to_string(MemFree(m, "FREE0") - MemFree(m, "FREE1")) + " KB less free";
-    printf("DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes, MEM: %s; stack: %zu bytes never used\n",
-           m.type.c_str(), m.cases.size(), m.seconds, (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16,
-           mem.c_str(), StackNeverUsed(m));
+                          : std::to_string(MemFree(m, "FREE6") - MemFree(m, "FREE7")) + " KB less free";
+    printf(
+        "DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes of upper memory and %u of "
+        "conventional memory, with /L %u bytes of conventional memory (MEM: %s); stack: %zu bytes never used\n",
+        m.type.c_str(), m.cases.size(), m.seconds, UpperResident(m),
+        (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16, LowResident(m), mem.c_str(), StackNeverUsed(m));
   }
   return RUN_ALL_TESTS();
 }
