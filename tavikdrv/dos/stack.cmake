@@ -14,13 +14,16 @@
 # Calls made from inline assembly are not in the compiler's graph: the
 # resident C++ makes none.
 #
-# cmake -DOBJECTS=<objects, joined by ":"> -DELF=<elf> -DNM=<nm> -P stack.cmake
-# (entry.S is the one beside this script)
+# cmake -DOBJECTS=<objects, joined by ":"> -DELF=<elf> -DNM=<nm> [-DENTRY=<file>]
+#       -P stack.cmake
+# (ENTRY: the entry code, entry.S beside this script when not given)
 
 cmake_minimum_required(VERSION 3.25)
 set(problems "")
 string(REPLACE ":" ";" OBJECTS "${OBJECTS}")  # joined by ":", which a shell leaves alone
-set(ENTRY ${CMAKE_CURRENT_LIST_DIR}/entry.S)
+if(NOT ENTRY)
+  set(ENTRY ${CMAKE_CURRENT_LIST_DIR}/entry.S)
+endif()
 
 # The C++ call graphs.
 foreach(object IN LISTS OBJECTS)
@@ -33,11 +36,8 @@ foreach(object IN LISTS OBJECTS)
     if(line MATCHES "^node: { title: \"([^\"]+)\" label: \"([^(\"]*)\\(.*\\\\n([0-9]+) bytes \\(([a-z,]+)\\)\"")
       set(name "${CMAKE_MATCH_1}")
       set(frame_${name} ${CMAKE_MATCH_3})
-      set(kind ${CMAKE_MATCH_4})
+      set(kind_${name} ${CMAKE_MATCH_4})
       string(REGEX REPLACE ".*[ :]" "" shown_${name} "${CMAKE_MATCH_2}")  # "uint8_t* {anonymous}::EntryOf": EntryOf
-      if(NOT kind MATCHES "^(static|dynamic,bounded)$")
-        list(APPEND problems "${name}: a frame of ${kind} size")
-      endif()
     elseif(line MATCHES "^edge: { sourcename: \"([^\"]+)\" targetname: \"([^\"]+)\"")
       list(APPEND calls_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
     endif()
@@ -79,6 +79,9 @@ function(deepest name on_way)
     string(REGEX REPLACE "^ > " "" way "${way} > ${name}")
     set(problems ${problems} "no frame known for ${way}" PARENT_SCOPE)
     return()
+  endif()
+  if(DEFINED kind_${name} AND NOT kind_${name} MATCHES "^(static|dynamic,bounded)$")
+    list(APPEND problems "${shown_${name}}: a frame of ${kind_${name}} size")
   endif()
   set(best 0)
   set(best_chain "")

@@ -30,9 +30,13 @@ if(TARGET tavik_dos_package)
   add_dependencies(tavik_dos_package tavikdrv_dos)
 endif()
 
-# The README and the manuals give the resident size rounded up to KB; this
-# test sees that they give the build's.
 if(TAVIK_TESTS)
+  # The stack bound's check over graphs of its own: it sums, and it fails.
+  add_test(NAME tavikdrv_stack_bound
+    COMMAND ${CMAKE_COMMAND} -DSCRIPT=${TAVIKDRV_DOS_DIR}/stack.cmake -DWORK=${CMAKE_BINARY_DIR}/tavikdrv_stack_bound
+            -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM} -P ${CMAKE_SOURCE_DIR}/tests/tavikdrv/stack_bound_test.cmake)
+  # The README and the manuals give the resident size rounded up to KB; this
+  # test sees that they give the build's.
   add_test(NAME tavikdrv_resident_documented
     COMMAND ${CMAKE_COMMAND} -DFILE=${TAVIKDRV_COM} -DELF=$<TARGET_FILE:tavikdrv_dos_elf> -DNM=${CMAKE_NM}
             "-DDOCS=${CMAKE_SOURCE_DIR}/README.md$<SEMICOLON>${CMAKE_SOURCE_DIR}/docs/TAVIK.TXT$<SEMICOLON>${CMAKE_SOURCE_DIR}/docs/tavik.1"
