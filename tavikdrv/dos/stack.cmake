@@ -11,6 +11,7 @@
 #   # stack indirect: NAME...       what the C++ code calls through pointers
 # A frame the compiler cannot bound, a call with no known frame, or a
 # chain that calls itself fails the build, as a bound above StackSize does.
+# The bound and StackSize go to <elf>.stack as well.
 # Calls made from inline assembly are not in the compiler's graph: the
 # resident C++ makes none.
 #
@@ -123,6 +124,7 @@ execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols)
 string(REGEX MATCH "([0-9a-f]+) [A-Za-z] StackSize\n" found "${symbols}")
 math(EXPR size "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
 message(STATUS "TAVIKDRV stack: at most ${bound} of its ${size} bytes, along ${chain}")
+file(WRITE ${ELF}.stack "${bound} ${size}\n")  # for the DOSBox suite, which measures the run beside it
 if(problems)
   list(REMOVE_DUPLICATES problems)
   list(JOIN problems "\n  " text)

@@ -487,6 +487,18 @@ size_t StackNeverUsed(const Machine& m) {
   return at - SequenceRoom;
 }
 
+// The build's bound of the driver's stack and the stack's size, in bytes
+// (tavikdrv/dos/stack.cmake); 0 and 0 where the build left none.
+struct StackBound {
+  size_t bound = 0, size = 0;
+};
+StackBound BuildsStackBound() {
+  StackBound b;
+  std::ifstream in(TAVIKDRV_STACK);
+  in >> b.bound >> b.size;
+  return b;
+}
+
 class Driver : public testing::TestWithParam<size_t> {
  protected:
   const Machine& M() const { return Machines[GetParam()]; }
@@ -672,6 +684,9 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
 TEST_P(Driver, TheStackKeepsRoomToSpare) {
   Outcome("STACK");
   EXPECT_GE(StackNeverUsed(M()), 8u);
+  StackBound b = BuildsStackBound();
+  ASSERT_GT(b.size, 0u) << "no bound from the build in " << TAVIKDRV_STACK;
+  EXPECT_LE(b.size - StackNeverUsed(M()), b.bound) << "the run went deeper than the build's bound: it misses frames";
 }
 
 TEST_P(Driver, LoadedAgainAfterUnloading) {
@@ -759,11 +774,14 @@ int main(int argc, char** argv) {
     std::string mem = MemFree(m, "FREE6") < 0
                           ? "no MEM"  // none on the FreeDOS floppy
                           : std::to_string(MemFree(m, "FREE6") - MemFree(m, "FREE7")) + " KB less free";
+    StackBound b = BuildsStackBound();
     printf(
         "DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes of upper memory and %u of "
-        "conventional memory, with /L %u bytes of conventional memory (MEM: %s); stack: %zu bytes never used\n",
+        "conventional memory, with /L %u bytes of conventional memory (MEM: %s); stack: %zu bytes never used, "
+        "%zu by the build's bound\n",
         m.type.c_str(), m.cases.size(), m.seconds, UpperResident(m),
-        (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16, LowResident(m), mem.c_str(), StackNeverUsed(m));
+        (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16, LowResident(m), mem.c_str(), StackNeverUsed(m),
+        b.size - b.bound);
   }
   return RUN_ALL_TESTS();
 }

@@ -27,6 +27,7 @@ set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds th
 
 tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gtest
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
+  TAVIKDRV_STACK="$<TARGET_FILE:tavikdrv_dos_elf>.stack"
   CONIO_PATH="${TAVIK_CONIO}"
   TAVIKDRV_WORK="${TAVIKDRV_WORK}"
   SWALLOW_PATH="${TAVIK_SWALLOW}"

@@ -2,12 +2,13 @@
 # its own: a chain that fits is summed, and each fault fails the build
 # with its reason.  The C++ side is one call graph as the compiler writes
 # it; the entry code's lines change from case to case.  StackSize comes
-# from TAVIKDRV's ELF file.
+# from a copy of TAVIKDRV's ELF file.
 #
 # cmake -DSCRIPT=<stack.cmake> -DWORK=<dir> -DELF=<elf> -DNM=<nm> -P stack_bound_test.cmake
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+file(COPY_FILE ${ELF} ${WORK}/driver.elf)  # the script writes beside it
 file(WRITE ${WORK}/graph.ci [=[
 graph: { title: "graph.cpp"
 node: { title: "Feed" label: "void Feed(uint8_t)\ngraph.cpp:1:6\n20 bytes (static)" }
@@ -26,8 +27,8 @@ function(bound_case name lines expected)
   cmake_parse_arguments(PARSE_ARGV 3 arg "FAILS" "" "")
   string(REPLACE ";" "\n" text "${lines}")
   file(WRITE ${WORK}/${name}.S "${text}\n")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DOBJECTS=${WORK}/graph.o -DENTRY=${WORK}/${name}.S -DELF=${ELF} -DNM=${NM}
-                          -P ${SCRIPT}
+  execute_process(COMMAND ${CMAKE_COMMAND} -DOBJECTS=${WORK}/graph.o -DENTRY=${WORK}/${name}.S -DELF=${WORK}/driver.elf
+                          -DNM=${NM} -P ${SCRIPT}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   string(REGEX REPLACE "[ \n]+" " " out "${out}")
   string(SUBSTRING "${out}" 0 600 out)
