@@ -137,7 +137,7 @@ Pending:
 
 # void* memmove(void* to, const void* from, size_t n), as the C++ code
 # calls it (EAX, EDX, ECX), and memcpy the same: one string move, from the
-# top down when the bytes move up over themselves.
+# top down when the bytes move up over themselves, none when they stay.
 # stack: memmove 8
 # stack: memcpy 8
         .globl  memmove, memcpy
@@ -148,7 +148,8 @@ memcpy:
         mov     %ax, %di
         mov     %dx, %si
         cmp     %si, %di
-        jbe     1f
+        je      2f                   # in place: nothing moves
+        jb      1f
         add     %cx, %di
         dec     %di
         add     %cx, %si
@@ -156,7 +157,7 @@ memcpy:
         std
 1:      rep movsb
         cld
-        pop     %si
+2:      pop     %si
         pop     %di
         retl
 
