@@ -166,7 +166,6 @@ again() { ratio "$(dword "$1-driver" LOAD2)" "$(dword "$1-driver" LOAD1)"; }
 reset() { ratio "$(dword "$1-driver" RESET)" "$(dword "$1-driver" LOAD1)"; }
 kilo() { awk -v c="$(dword "$1" "$2")" 'BEGIN { if (c == "") print "?"; else printf "%dK", c / 1000 }'; }
 loads() { echo "$(kilo "$1-driver" LOAD1) $(kilo "$1-driver" LOAD2) $(kilo "$1-driver" RESET)"; }
-loads_none() { echo "$(kilo "$1-none" LOAD1) $(kilo "$1-none" RESET)"; }
 resident() { awk -v a="$(dword "$1-driver" FREE0)" -v b="$(dword "$1-driver" FREE1)" 'BEGIN { print a == "" || b == "" ? "?" : a - b }'; }
 line "typing, per key (40 keys, Enter)" typing
 line "  cycles a key, driver / none" cycles_a_key
@@ -177,8 +176,7 @@ line "  characters in the one read" one_read
 line "loading the table again / first" again
 line "-R / first load" reset
 line "  cycles: first, again, -R" loads
-line "  without the driver: load, -R" loads_none
-line "resident bytes (largest free)" resident
+line "conventional bytes it takes" resident
 status=0
 for host in "${hosts[@]}"; do
   for kind in none driver; do
