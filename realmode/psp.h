@@ -24,7 +24,9 @@ inline uint8_t TailLength(uint16_t psp) {
 inline uint8_t TailByte(uint16_t psp, uint8_t index) { return FarByte(psp, uint16_t(PspTail + index)); }
 
 // In the header of a memory block, the paragraph before the block.
-const uint16_t BlockKind = 0;  // byte: 'M', or 'Z' for the last block
-const uint16_t BlockSize = 3;  // word: the block's paragraphs
+const uint16_t BlockKind = 0;   // byte: 'M', or 'Z' for the last block
+const uint16_t BlockOwner = 1;  // word: the owner's PSP segment, 0 for a free block
+const uint16_t BlockSize = 3;   // word: the block's paragraphs
+const uint16_t BlockName = 8;   // 8 bytes: the owner's program name (DOS 4 and later)
 
 #endif

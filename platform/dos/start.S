@@ -3,6 +3,7 @@
 # image at offset 100h.  The C++ code is -m16 code, which addresses with
 # 32-bit registers and calls with 32-bit return addresses.
 
+#include "realmode/biosdata.h"
 #include "realmode/needs386.inc"
 #include "realmode/regs.h"
 
@@ -91,9 +92,9 @@ StoreRegs:
 DosBreakHandler:
         movb    $1, %cs:BreakPressed
         push    %ds
-        push    $0x40
+        push    $BiosData
         pop     %ds
-        andb    $0x7F, 0x71
+        andb    $0x7F, BiosBreak
         pop     %ds
         iret
 

@@ -135,9 +135,10 @@ uint16_t UpperBlock(uint16_t paragraphs) {
   if (!segment) Terminate(0x3100, paragraphs);
   // The upper block its own owner, named like a program's, so that it stays
   // when this program ends, and all the conventional memory goes back.
-  SetFarWord(segment - 1, 1, segment);
+  SetFarWord(segment - 1, BlockOwner, segment);
   const char* name = "TAVIKDRV";
-  for (uint16_t at = 0; at < 8; at += 2) SetFarWord(segment - 1, 8 + at, uint16_t(name[at] | name[at + 1] << 8));
+  for (uint16_t at = 0; at < 8; at += 2)
+    SetFarWord(segment - 1, BlockName + at, uint16_t(name[at] | name[at + 1] << 8));
   End(0);
 }
 
