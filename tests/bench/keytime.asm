@@ -21,21 +21,10 @@ MAXREADS equ 512
 start:
         mov sp, stack_top
         cld
-        mov si, 81h
-.blank: lodsb
-        cmp al, ' '
-        je .blank
-        dec si
         mov di, file_name
-.name:  lodsb
-        cmp al, ' '
-        jbe .named
-        stosb
-        jmp .name
-.named: mov [ext_at], di
         mov eax, '.KEY'
-        stosd
-        mov byte [di], 0
+        call take_name
+        mov [ext_at], bx
         mov ax, 3D00h
         mov dx, file_name
         int 21h
@@ -102,12 +91,9 @@ start:
         mov [read_count], ax
         mov bx, [ext_at]
         mov dword [bx], '.TIM'
-        mov ah, 3Ch
-        xor cx, cx
         mov dx, file_name
-        int 21h
+        call create_file
         jc .exit
-        mov bx, ax
         mov ah, 40h
         mov cx, 8
         mov dx, total
@@ -125,6 +111,8 @@ start:
         int 21h
 .exit:  mov ax, 4C00h
         int 21h
+
+%include "helpers.inc"
 
 ; INT 16h: a read of a key (00h, 10h) is noted, and the next key goes into
 ; the BIOS buffer behind those waiting; a test (01h, 11h) goes on at once.

@@ -14,33 +14,17 @@ start:
         movzx eax, bx
         shl eax, 4
         mov [size], eax
-        mov si, 81h
-.blank: lodsb
-        cmp al, ' '
-        je .blank
-        dec si
         mov di, file_name
-.name:  lodsb
-        cmp al, ' '
-        jbe .named
-        stosb
-        jmp .name
-.named: mov dword [di], '.TIM'
-        mov byte [di + 4], 0
-        mov ah, 3Ch
-        xor cx, cx
+        mov eax, '.TIM'
+        call take_name
         mov dx, file_name
-        int 21h
-        jc .exit
-        mov bx, ax
-        mov ah, 40h
+        mov si, size
         mov cx, 4
-        mov dx, size
+        call save_file
+        mov ax, 4C00h
         int 21h
-        mov ah, 3Eh
-        int 21h
-.exit:  mov ax, 4C00h
-        int 21h
+
+%include "helpers.inc"
 
 size      dd 0
 file_name times 80 db 0

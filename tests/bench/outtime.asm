@@ -25,17 +25,9 @@ start:
         mov bx, stack_top + 15
         shr bx, 4
         int 21h
-        mov si, 81h
-        call skip_blanks
         mov di, file_name
-.name:  lodsb
-        cmp al, ' '
-        jbe .named
-        stosb
-        jmp .name
-.named: mov dword [di], '.TIM'
-        mov byte [di + 4], 0
-        dec si
+        mov eax, '.TIM'
+        call take_name
         call skip_blanks
         cmp byte [si], 0Dh
         je paths
@@ -179,25 +171,9 @@ each_byte:
 
 program:
         mov di, program_name
-.name:  lodsb
-        cmp al, ' '
-        jbe .named
-        stosb
-        jmp .name
-.named: mov byte [di], 0
-        dec si
-        mov di, tail + 1            ; the rest, from its blank on
-        xor cx, cx
-.tail:  lodsb
-        cmp al, 0Dh
-        je .tail_end
-        stosb
-        inc cx
-        jmp .tail
-.tail_end:
-        mov al, 0Dh
-        stosb
-        mov [tail], cl
+        call take_word
+        mov di, tail                ; the rest, from its blank on
+        call take_tail
         mov [exec_tail + 2], cs
         mov [exec_fcb1 + 2], cs
         mov [exec_fcb2 + 2], cs
@@ -223,29 +199,15 @@ program:
 ; ---- NAME.TIM: the counts from results to DI.
 
 write_results:
-        mov [results_end], di
-        mov ah, 3Ch
-        xor cx, cx
-        mov dx, file_name
-        int 21h
-        jc .exit
-        mov bx, ax
-        mov cx, [results_end]
+        mov cx, di
         sub cx, results
-        mov dx, results
-        mov ah, 40h
-        int 21h
-        mov ah, 3Eh
-        int 21h
-.exit:  mov ax, 4C00h
+        mov si, results
+        mov dx, file_name
+        call save_file
+        mov ax, 4C00h
         int 21h
 
-skip_blanks:
-        lodsb
-        cmp al, ' '
-        je skip_blanks
-        dec si
-        ret
+%include "helpers.inc"
 
 ; The NUL-ended string at SI to DI, without its NUL.
 copy_string:
@@ -272,7 +234,6 @@ fcb     times 16 db 0
         section .bss
 began       resd 1
 saved_sp    resw 1
-results_end resw 1
 file_name   resb 80
 program_name resb 80
 tail        resb 130

@@ -35,21 +35,10 @@ start:
         mov bx, stack_top + 15
         shr bx, 4
         int 21h
-        mov si, 81h
-.blank: lodsb
-        cmp al, ' '
-        je .blank
-        dec si
         mov di, file_name
-.name:  lodsb
-        cmp al, ' '
-        jbe .named
-        stosb
-        jmp .name
-.named: mov [ext_at], di
         mov eax, '.CIO'
-        stosd
-        mov byte [di], 0
+        call take_name
+        mov [ext_at], bx
 
         mov ax, 3D00h
         mov dx, file_name
@@ -246,21 +235,15 @@ start:
 
 .done:  mov bx, [ext_at]
         mov dword [bx], '.CIN'
-        mov ah, 3Ch
-        xor cx, cx
-        mov dx, file_name
-        int 21h
-        jc .exit
-        mov bx, ax
         mov cx, di
         sub cx, answers
-        mov dx, answers
-        mov ah, 40h
+        mov si, answers
+        mov dx, file_name
+        call save_file
+        mov ax, 4C00h
         int 21h
-        mov ah, 3Eh
-        int 21h
-.exit:  mov ax, 4C00h
-        int 21h
+
+%include "helpers.inc"
 
         section .bss
 ext_at      resw 1

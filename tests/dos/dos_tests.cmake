@@ -33,8 +33,9 @@ set(TAVIK_FREEDOS_DEFINITIONS
   TAVIK_FREEDOS_RUNNER="${CMAKE_SOURCE_DIR}/tests/dos/freedos.sh"
   TAVIK_FREEDOS_IMAGE="${freedos_image}")
 # tavik_dos_helper(NAME VAR [FOLDER]): the test helper NAME.COM, made by
-# nasm from FOLDER/<name>.asm (tests/dos/ when no FOLDER is named) by the
-# target tavik_dos_<name>; its path in VAR.
+# nasm from FOLDER/<name>.asm (tests/dos/ when no FOLDER is named), which
+# may include tests/dos/helpers.inc, by the target tavik_dos_<name>; its
+# path in VAR.
 function(tavik_dos_helper name var)
   string(TOLOWER ${name} lower)
   set(folder ${CMAKE_SOURCE_DIR}/tests/dos)
@@ -44,8 +45,8 @@ function(tavik_dos_helper name var)
   set(com ${CMAKE_BINARY_DIR}/${name}.COM)
   add_custom_command(
     OUTPUT ${com}
-    COMMAND ${TAVIK_NASM} -f bin -o ${com} ${folder}/${lower}.asm
-    DEPENDS ${folder}/${lower}.asm
+    COMMAND ${TAVIK_NASM} -f bin -I ${CMAKE_SOURCE_DIR}/tests/dos/ -o ${com} ${folder}/${lower}.asm
+    DEPENDS ${folder}/${lower}.asm ${CMAKE_SOURCE_DIR}/tests/dos/helpers.inc
     COMMENT "${name}.COM")
   add_custom_target(tavik_dos_${lower} ALL DEPENDS ${com})
   set(${var} ${com} PARENT_SCOPE)

@@ -50,24 +50,12 @@ start:
         cld
         ; NAME, PROGRAM and the tail from the command line
         mov si, 81h
-        call skip_blanks
         mov di, name_buf
-        call copy_word
-        call skip_blanks
+        call take_word
         mov di, program
-        call copy_word
-        mov di, tail + 1            ; the rest, from its blank on, for the program
-        xor cx, cx
-.tail:  lodsb
-        cmp al, 0Dh
-        je .tail_end
-        stosb
-        inc cx
-        jmp .tail
-.tail_end:
-        mov al, 0Dh
-        stosb
-        mov [tail], cl
+        call take_word
+        mov di, tail                ; the rest, from its blank on, for the program
+        call take_tail
 
         ; the set-up file
         mov si, key_ext
@@ -286,12 +274,9 @@ start:
 
         mov si, res_ext
         call make_name
-        mov ah, 3Ch
-        xor cx, cx
         mov dx, file_name
-        int 21h
+        call create_file
         jc .exit
-        mov bx, ax
         mov ah, 40h
         mov cx, 16
         mov dx, result
@@ -318,25 +303,7 @@ start:
         mov ax, 4C00h
         int 21h
 
-skip_blanks:
-        cmp byte [si], ' '
-        jne .done
-        inc si
-        jmp skip_blanks
-.done:  ret
-
-; copies up to a blank or the CR, NUL-ended
-copy_word:
-        lodsb
-        cmp al, ' '
-        je .end
-        cmp al, 0Dh
-        je .end
-        stosb
-        jmp copy_word
-.end:   dec si
-        mov byte [di], 0
-        ret
+%include "helpers.inc"
 
 ; file_name := name_buf + the extension at SI
 make_name:
