@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "platform/stop.h"
 #include "realmode/psp.h"
+#include "realmode/tavikdrv.h"
 
 volatile uint8_t Ending;
 
@@ -93,9 +94,9 @@ uint8_t AnsiInstallCheck() {
 // Written out: a Regs block would double the size of these two.  TAVIKDRV
 // answers its segment in ES too.
 bool TavikdrvInstalled() {
-  uint16_t ax = 0xD400, bx = 0;
+  uint16_t ax = TavikdrvCheck, bx = 0;
   asm volatile("pushw %%es\n\tint $0x2f\n\tpopw %%es" : "+a"(ax), "+b"(bx) : : "cx", "dx", "memory");
-  return uint8_t(ax) == 0xFF && bx == 0x544B;
+  return uint8_t(ax) == 0xFF && bx == TavikdrvSignature;
 }
 
 // IOCTL's device word of handle 1: a device (bit 7) that is the console

@@ -23,11 +23,10 @@
 # chain passes StackSize.
 
 #include "realmode/needs386.inc"
+#include "realmode/tavikdrv.h"
 #include "tavikdrv/dos/frame.h"
 
         .code16
-        .set    MultiplexId, 0xD4    # our INT 2Fh function, AH
-        .set    Signature, 0x544B    # "TK" in BX, the installation check's answer
         .set    ResultFlags, 0x08D5  # CF PF AF ZF SF OF
         .set    Esc, 27
         .set    BiosSegment, 0xF000
@@ -525,10 +524,10 @@ KeyFromBios:
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
 
 Hook2F:
-        cmp     $MultiplexId << 8, %ax
+        cmp     $TavikdrvCheck, %ax
         jne     1f
         mov     $0xFF, %al
-        mov     $Signature, %bx
+        mov     $TavikdrvSignature, %bx
         mov     $Hook2F, %cx
         push    %cs
         pop     %es

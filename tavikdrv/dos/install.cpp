@@ -8,6 +8,7 @@
 #include "realmode/far.h"
 #include "realmode/psp.h"
 #include "realmode/regs.h"
+#include "realmode/tavikdrv.h"
 #include "tavikdrv/dos/resident.h"
 
 // From the linker script: where the resident part runs and where the file
@@ -17,9 +18,6 @@ extern "C" char StackBottom[], StackTop[];
 extern "C" [[noreturn]] void DriverMain();
 
 namespace {
-
-const uint16_t MultiplexCheck = 0xD400;  // AH: the driver's multiplex id
-const uint16_t Signature = 0x544B;       // "TK", in BX of the answer
 
 void Say(const char* text) {
   Regs r = Call(0x0900, 0, 0, Near(text));
@@ -41,11 +39,11 @@ void Say(const char* text) {
 // The installed driver's segment, 0 when none answers.  CX of the answer is
 // its INT 2Fh entry's offset, the same as ours when it is this build.
 uint16_t Installed(bool& sameBuild) {
-  Regs r = Call(MultiplexCheck);
+  Regs r = Call(TavikdrvCheck);
   r.es = OwnSegment();
   InterruptCall<0x2F>(r);
   sameBuild = r.cx == uint16_t(uintptr_t(Hook2F));
-  return uint8_t(r.ax) == 0xFF && r.bx == Signature ? r.es : 0;
+  return uint8_t(r.ax) == 0xFF && r.bx == TavikdrvSignature ? r.es : 0;
 }
 
 struct Hook {
