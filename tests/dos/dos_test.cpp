@@ -99,8 +99,6 @@ std::string DosName(size_t index) {
 
 // ---- One DOSBox start for the cases of each host, all at once.
 
-const bool FreeDosThere = TAVIK_FREEDOS_IMAGE[0] != 0;  // else the FreeDOS hosts are left out
-
 struct HostRun {
   fs::path work{};        // drive C (or A:) is its folder c
   std::string problem{};  // set when DOSBox could not give results
@@ -167,7 +165,7 @@ void RunHost(const std::string& dosbox, Host host) {
     });
   } else {
     WriteText(run.work / "d" / "CASES.BAT", batch);
-    run.problem = RunFreeDos(run.work / "boot", run.work / "d" / "CASES.BAT", driveC, run.seconds, options);
+    run.problem = RunFreeDos(run.work, run.seconds, options);
   }
   for (size_t i : run.cases) Cases()[i].results[host] = ReadResult(driveC, DosName(i));
 }
@@ -259,9 +257,7 @@ void CheckOnEachHost(CaseRef c, void (*check)(const Result&)) {
 }
 
 // A file as the checked host left it ("B:NAME" on its drive B).
-Bytes CFile(const std::string& name) {
-  return ReadFile(HostPath(Checked, name.substr(0, 2) == "B:" ? name : "C:\\" + name));
-}
+Bytes CFile(const std::string& name) { return ReadFile(HostPath(Checked, name)); }
 
 const std::string Usage = "Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]";
 const std::string HelpHint = "       { tavik -? for HELP }";

@@ -205,28 +205,61 @@ inline std::string RunDosbox(const std::string& dosbox, const fs::path& work, co
          " (see " + (work / "dosbox.log").string() + ")";
 }
 
+// A script of console calls for CONIO.COM (tests/dos/conio.asm): a record
+// a call, the function first.
+struct Script {
+  Bytes bytes;
+  std::string written;  // what CONIO gives for the writes through 40h: the counts
+  Script& Call(uint8_t function, const std::string& data) {
+    for (size_t at = 0; at < data.size() || at == 0; at += 255) {
+      std::string part = data.substr(at, 255);
+      bytes.push_back(function);
+      bytes.push_back(uint8_t(part.size()));
+      bytes.insert(bytes.end(), part.begin(), part.end());
+    }
+    return *this;
+  }
+  Script& Write(int handle, const std::string& data) {
+    bytes.insert(bytes.end(), {0x40, uint8_t(handle), uint8_t(data.size()), uint8_t(data.size() >> 8)});
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    written += char(data.size()) + std::string(1, char(data.size() >> 8));
+    return *this;
+  }
+  // DATA through 40h in pieces of SIZE bytes.
+  Script& Pieces(const std::string& data, size_t size) {
+    for (size_t at = 0; at < data.size(); at += size) Write(1, data.substr(at, size));
+    return *this;
+  }
+  Script& Ask(uint8_t function, uint8_t n) {
+    bytes.insert(bytes.end(), {function, n});
+    return *this;
+  }
+};
+
 // ---- FreeDOS, booted from a copy of its floppy by tests/dos/freedos.sh,
 // for the suites given TAVIK_FREEDOS_RUNNER and TAVIK_FREEDOS_IMAGE ("" where
 // there is no floppy).
 #ifdef TAVIK_FREEDOS_IMAGE
 
-// Boots FreeDOS with the files of FOLDER on the floppy and BATCH as its
-// AUTOEXEC.BAT, in WORK; what the batch left in the floppy's root comes
-// back to FOLDER, and what it left on drive B: to FOLDER/B.  OPTIONS go to
-// the runner as they are.  Gives "" when
-// the batch ran to its end, else what went wrong.
-inline std::string RunFreeDos(const fs::path& work, const fs::path& batch, const fs::path& folder, double& seconds,
-                              const std::string& options = "") {
-  fs::path log = work.string() + ".log";
+inline const bool FreeDosThere = TAVIK_FREEDOS_IMAGE[0] != 0;  // else the FreeDOS runs are left out
+
+// Boots FreeDOS, as RunDosbox starts DOSBox, from WORK: the files of its
+// folder c on the floppy and d/CASES.BAT as its AUTOEXEC.BAT, booted in
+// WORK/boot; what the batch left in the floppy's root comes back to c, and
+// what it left on drive B: to c/B.  OPTIONS go to the runner as they are.
+// Gives "" when the batch ran to its end, else what went wrong.
+inline std::string RunFreeDos(const fs::path& work, double& seconds, const std::string& options = "") {
+  fs::path boot = work / "boot", batch = work / "d" / "CASES.BAT", folder = work / "c";
+  fs::path log = boot.string() + ".log";
   std::string command = std::string("sh \"") + TAVIK_FREEDOS_RUNNER + "\" " + options + " \"" + TAVIK_FREEDOS_IMAGE +
-                        "\" \"" + work.string() + "\" \"" + batch.string() + "\" \"" + folder.string() + "\"/* 2> \"" +
+                        "\" \"" + boot.string() + "\" \"" + batch.string() + "\" \"" + folder.string() + "\"/* 2> \"" +
                         log.string() + "\"";
   auto start = std::chrono::steady_clock::now();
   int rc = system(command.c_str());
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (fs::exists(work / "a"))
-    fs::copy(work / "a", folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-  if (fs::exists(work / "b")) fs::copy(work / "b", folder / "B", fs::copy_options::recursive);
+  if (fs::exists(boot / "a"))
+    fs::copy(boot / "a", folder, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  if (fs::exists(boot / "b")) fs::copy(boot / "b", folder / "B", fs::copy_options::recursive);
   return rc == 0 ? "" : ReadText(log);
 }
 #endif

@@ -125,35 +125,6 @@ std::vector<uint16_t> FirstKeys(size_t n) {
 
 // ---- Console calls for CONIO.COM.
 
-struct Script {
-  Bytes bytes;
-  std::string written;  // what CONIO gives for the writes through 40h: the counts
-  Script& Call(uint8_t function, const std::string& data) {
-    for (size_t at = 0; at < data.size() || at == 0; at += 255) {
-      std::string part = data.substr(at, 255);
-      bytes.push_back(function);
-      bytes.push_back(uint8_t(part.size()));
-      bytes.insert(bytes.end(), part.begin(), part.end());
-    }
-    return *this;
-  }
-  Script& Write(int handle, const std::string& data) {
-    bytes.insert(bytes.end(), {0x40, uint8_t(handle), uint8_t(data.size()), uint8_t(data.size() >> 8)});
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    written += char(data.size()) + std::string(1, char(data.size() >> 8));
-    return *this;
-  }
-  // DATA through 40h in pieces of SIZE bytes.
-  Script& Pieces(const std::string& data, size_t size) {
-    for (size_t at = 0; at < data.size(); at += size) Write(1, data.substr(at, size));
-    return *this;
-  }
-  Script& Ask(uint8_t function, uint8_t n) {
-    bytes.insert(bytes.end(), {function, n});
-    return *this;
-  }
-};
-
 const std::string Esc1 = "\x1b";
 
 // The screen of the split output: colours and a cursor move around the
@@ -422,7 +393,6 @@ struct Machine {
 };
 
 std::vector<Machine> Machines = {{"cga"}, {"vgaonly"}, {"freedos"}};
-const bool FreeDos = TAVIK_FREEDOS_IMAGE[0] != 0;  // else the FreeDOS machine is left out
 bool IsFreeDos(const Machine& m) { return m.type == "freedos"; }
 
 void Prepare(Machine& m) {
@@ -446,7 +416,7 @@ void Prepare(Machine& m) {
 // and the batch as its AUTOEXEC.BAT; what the batch left there comes back
 // to drive C.
 void RunMachine(const std::string& dosbox, Machine& m) {
-  if (IsFreeDos(m)) m.problem = RunFreeDos(m.work / "boot", m.work / "d" / "CASES.BAT", m.DriveC(), m.seconds);
+  if (IsFreeDos(m)) m.problem = RunFreeDos(m.work, m.seconds);
   else m.problem = RunDosbox(dosbox, m.work, m.type, m.seconds, [](const std::string& file) { return file; });
   for (const std::string& name : m.cases) m.results[name] = ReadResult(m.DriveC(), name);
 }
@@ -571,10 +541,6 @@ TEST_P(Driver, AFullTableOf66CharacterCommands) {
   EXPECT_EQ(C("FUL2.TXT"), Logged(FullMarks()));
 }
 
-// Split output defines the keys, and everything else reaches the screen
-// as it does without the driver: the same characters in the same colours.
-// DOSBox's console draws the colours; the FreeDOS floppy has no ANSI
-// driver, and its console shows the other sequences as text.
 // Redefining, removing and refilling a full room keeps every key's text.
 TEST_P(Driver, AFullRoomRedefinedInPlace) {
   Outcome("REFILL");
@@ -604,6 +570,10 @@ TEST_P(Driver, ColourSequencesPassAsTheyCame) {
   EXPECT_EQ(C("COLOUR.TXT"), Logged({"F7", "F8", "F9"}));
 }
 
+// Split output defines the keys, and everything else reaches the screen
+// as it does without the driver: the same characters in the same colours.
+// DOSBox's console draws the colours; the FreeDOS floppy has no ANSI
+// driver, and its console shows the other sequences as text.
 TEST_P(Driver, OutputSplitEveryWayDefinesKeysAndKeepsTheColours) {
   const Result& plain = Outcome("PLAIN");
   const Result& split = Outcome("SPLIT");
@@ -751,7 +721,7 @@ TEST_P(Driver, OnlyADriverThatTakesTheDefinitionsSetsTheKeys) {
   EXPECT_EQ(Rows(Outcome("OTHERR"), 3), Lines({"", "Function keys reset", ""}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Range(size_t(0), FreeDos ? size_t(3) : size_t(2)),
+INSTANTIATE_TEST_SUITE_P(Machines, Driver, testing::Range(size_t(0), FreeDosThere ? size_t(3) : size_t(2)),
                          [](const testing::TestParamInfo<size_t>& info) { return Machines[info.param].type; });
 
 }  // namespace
@@ -763,7 +733,7 @@ int main(int argc, char** argv) {
     printf("dosbox is not installed: the TAVIKDRV end-to-end tests are skipped\n");
     return 77;
   }
-  if (!FreeDos) Machines.pop_back();
+  if (!FreeDosThere) Machines.pop_back();
   for (Machine& m : Machines) Prepare(m);
   std::vector<std::thread> others;
   for (size_t i = 1; i < Machines.size(); i++) others.emplace_back(RunMachine, dosbox, std::ref(Machines[i]));

@@ -14,9 +14,9 @@ add_test(NAME tavikdrv_dosbox_smoke
 set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)
 
 # The suite, one CTest test: programmed keys typed at the shell's prompt on
-# a cga and on a vga machine, beside CONIO.COM (nasm), which makes console
-# calls from a script.  Left out where the DOSBox test of TAVIK.EXE is (no
-# GoogleTest).
+# a cga and on a vga machine, and under FreeDOS where its floppy is found,
+# beside CONIO.COM (nasm), which makes console calls from a script.  Left
+# out where the DOSBox test of TAVIK.EXE is (no GoogleTest).
 if(NOT TAVIK_KEYRUN)
   return()
 endif()

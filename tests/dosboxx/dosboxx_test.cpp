@@ -67,14 +67,6 @@ std::vector<std::string> Press(const std::string& key, const std::string& file) 
   return {"keys " + key, "wait " + file};
 }
 
-Bytes AsBytes(const records::Record& r) { return Bytes(r.begin(), r.end()); }
-
-// CONIO.COM's script: one write of TEXT to standard output (INT 21h 40h).
-Bytes Written(const std::string& text) {
-  std::string record = std::string{'\x40', '\x01', char(text.size()), char(text.size() >> 8)} + text;
-  return Bytes(record.begin(), record.end());
-}
-
 // Coloured text with F3's definition inside it, as a program's output
 // may hold it: the colours go to the console, the definition to TAVIKDRV.
 const std::string ColouredText =
@@ -86,7 +78,7 @@ std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> 
   return all;
 }
 
-const Bytes F2Keys = AsBytes(records::RecordWith({{2, "echo F2>F2.TXT"}}));
+const Bytes F2Keys = records::RecordWith({{2, "echo F2>F2.TXT"}});
 
 // KEYRUN LOAD TAVIK.EXE -L KEYS set the keys, and F2 typed its command.
 void ExpectLoaded(const fs::path& c) {
@@ -101,7 +93,7 @@ void ExpectLoaded(const fs::path& c) {
 TEST(DosboxX, TavikdrvTakesTheDefinitionsBesideTheAnsiConsole) {
   fs::path c = Started("beside", {.autoexec = {"TAVIKDRV", "KEYRUN LOAD TAVIK.EXE -L KEYS", "KEYRUN COL CONIO.COM COL"},
                                   .steps = Joined({Press("F2", "F2.TXT"), Press("F3", "F3.TXT")}),
-                                  .files = {{"KEYS.CFG", F2Keys}, {"COL.CIO", Written(ColouredText)}}});
+                                  .files = {{"KEYS.CFG", F2Keys}, {"COL.CIO", Script().Write(1, ColouredText).bytes}}});
   ExpectLoaded(c);
   Result col = ReadResult(c, "COL");
   EXPECT_EQ(Row(col, 1), "RED PLAIN");
