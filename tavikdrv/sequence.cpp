@@ -18,7 +18,7 @@ enum Role : uint8_t { KeyParam, KeyScan, ReplacementParam, ReplacementScan };
 // make one: ESC "[" and then, outside strings, digits, ";" and quotes;
 // a "p" there ends it, and it is read whole.
 uint8_t Held[SequenceRoom];
-bool InString;
+bool InString = false;
 
 bool IsDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 

@@ -17,6 +17,7 @@
 ;   F6h 0               one call of INT 21h 06h with DL=FFh (a key, no wait)
 ;   48h 0               the largest free memory block, in paragraphs
 ;   48h 1               the largest free upper memory block, in paragraphs
+;   48h 2               the same, and that block is filled with FFh and freed
 ;                       (0 when DOS links none)
 ;   2Fh n               the first n bytes of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
@@ -214,6 +215,28 @@ start:
         mov ah, 48h
         mov bx, 0FFFFh
         int 21h
+        cmp cl, 2                   ; 48h 2: that block filled with FFh
+        jne .unlinked               ; and given back, so that what goes
+        test bx, bx                 ; there next finds no zeros
+        jz .unlinked
+        mov ah, 48h
+        int 21h
+        jc .unlinked
+        push es
+        push di
+        mov es, ax
+        mov cx, bx
+        cmp cx, 1000h
+        jb .fill
+        mov cx, 0FFFh
+.fill:  shl cx, 4
+        xor di, di
+        mov al, 0FFh
+        rep stosb
+        mov ah, 49h
+        int 21h
+        pop di
+        pop es
 .unlinked:
         mov dx, bx
         pop bx

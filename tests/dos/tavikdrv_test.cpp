@@ -271,6 +271,9 @@ void BuildSession(Session& s) {
   s.Conio("PLAIN", SplitOutput(false));
   s.Conio("COLOUR0", ColourOutput(false));
   s.Free("FREE0");
+  // The upper memory block the driver goes into holds no zeros: what it
+  // needs at zero it must set itself.
+  s.Conio("DIRTY", Script().Ask(0x48, 2));
   s.Driver("HELP", " /?");
   s.Driver("BADOPT", " /X");
   s.Driver("LOAD1", "");
