@@ -137,9 +137,7 @@ void ProgramEnd(uint8_t status) {
 }
 
 // The program's segment and the offset within it.
-uint32_t CodeLocation(const void* address) {
-  return uint32_t(OwnSegment()) << 16 | uint16_t(reinterpret_cast<uintptr_t>(address));
-}
+uint32_t CodeLocation(const void* address) { return uint32_t(OwnSegment()) << 16 | Near(address); }
 
 extern "C" [[noreturn]] void DosControlCEnd() { ProgramEnd(BreakStatus); }
 

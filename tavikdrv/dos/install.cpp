@@ -9,6 +9,7 @@
 #include "realmode/psp.h"
 #include "realmode/regs.h"
 #include "realmode/tavikdrv.h"
+#include "tavikdrv/dos/frame.h"  // compiles its offset checks
 #include "tavikdrv/dos/resident.h"
 
 // From the linker script: where the resident part runs and where the file
@@ -19,18 +20,24 @@ extern "C" [[noreturn]] void DriverMain();
 
 namespace {
 
-void Say(const char* text) {
-  Regs r = Call(0x0900, 0, 0, Near(text));
+// INT 21h with AX, BX and DX, its AX; FAILED set when it reports an error.
+uint16_t Dos(uint16_t ax, uint16_t bx, uint16_t dx, bool& failed) {
+  Regs r = Call(ax, bx, 0, dx);
   r.es = OwnSegment();
-  InterruptCall<0x21>(r);
+  failed = InterruptCall<0x21>(r);
+  return r.ax;
+}
+
+void Say(const char* text) {
+  bool failed;
+  Dos(0x0900, 0, Near(text), failed);
 }
 
 // Ends the program through INT 21h function: 4Ch with a status, or 31h
 // staying resident with DX paragraphs from the PSP on.
 [[noreturn]] void Terminate(uint16_t function, uint16_t dx) {
-  Regs r = Call(function, 0, 0, dx);
-  r.es = OwnSegment();
-  InterruptCall<0x21>(r);
+  bool failed;
+  Dos(function, 0, dx, failed);
   __builtin_unreachable();
 }
 
@@ -53,7 +60,7 @@ struct Hook {
 };
 const Hook Hooks[] = {{0x16, Hook16, &Old16}, {0x20, Hook20, &Old20}, {0x21, Hook21, &Old21}, {0x2F, Hook2F, &Old2F}};
 
-uint32_t Vector(uint8_t n) { return FarWord(0, n * 4) | uint32_t(FarWord(0, n * 4 + 2)) << 16; }
+uint32_t Vector(uint8_t n) { return FarRead<uint32_t>(0, uint16_t(n * 4)); }
 
 void SetFarPointer(uint16_t segment, uint16_t offset, uint32_t value) {
   SetFarWord(segment, offset, uint16_t(value));
@@ -68,30 +75,22 @@ void SetVector(uint8_t n, uint32_t value) {
 
 uint32_t FarPointer(uint16_t segment, void (*entry)()) { return uint32_t(segment) << 16 | uint16_t(uintptr_t(entry)); }
 
-// INT 21h with AX and BX, its AX; FAILED set when it reports an error.
-uint16_t Dos(uint16_t ax, uint16_t bx, bool& failed) {
-  Regs r = Call(ax, bx);
-  r.es = OwnSegment();
-  failed = InterruptCall<0x21>(r);
-  return r.ax;
-}
-
 // A block of PARAGRAPHS in upper memory, where DOS (5 or later) has one:
 // its segment, or 0.  DOS's link to upper memory and its way of choosing
 // a block are put back as they were.
 uint16_t UpperBlock(uint16_t paragraphs) {
   bool failed;
-  uint16_t strategy = Dos(0x5800, 0, failed);
-  uint16_t linked = uint8_t(Dos(0x5802, 0, failed));
+  uint16_t strategy = Dos(0x5800, 0, 0, failed);
+  uint16_t linked = uint8_t(Dos(0x5802, 0, 0, failed));
   uint16_t segment = 0;
-  Dos(0x5803, 1, failed);
+  Dos(0x5803, 1, 0, failed);
   if (!failed) {
-    Dos(0x5801, 0x41, failed);  // upper memory only, the best fit
-    segment = Dos(0x4800, paragraphs, failed);
+    Dos(0x5801, 0x41, 0, failed);  // upper memory only, the best fit
+    segment = Dos(0x4800, paragraphs, 0, failed);
     if (failed) segment = 0;
   }
-  Dos(0x5801, strategy, failed);
-  Dos(0x5803, linked, failed);
+  Dos(0x5801, strategy, 0, failed);
+  Dos(0x5803, linked, 0, failed);
   return segment;
 }
 
@@ -160,8 +159,7 @@ uint16_t UpperBlock(uint16_t paragraphs) {
     }
   }
   for (const Hook& h : Hooks) {
-    uint16_t at = Near(h.old);
-    SetVector(h.vector, FarWord(segment, at) | uint32_t(FarWord(segment, at + 2)) << 16);
+    SetVector(h.vector, FarRead<uint32_t>(segment, Near(h.old)));
   }
   Regs r = Call(0x4900);
   r.es = segment;

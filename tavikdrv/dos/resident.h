@@ -5,8 +5,6 @@
 
 #include <stdint.h>
 
-#include "tavikdrv/dos/frame.h"
-
 // Fills the driver's stack when it is installed: a byte still holding it
 // was never used.
 const uint8_t StackMark = 0x5A;

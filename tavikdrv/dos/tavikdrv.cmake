@@ -13,15 +13,15 @@ set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
 # start-up code copies down with the code (nothing clears the .bss).  The
 # file holds the sections below; the linker may not check for overlaps,
 # as the variables and the reassignments lie over the start-up code.  The
-# frames and calls that the compiler reports (.su and .ci files beside the
-# objects) bound its stack: stack.cmake prints the bound beside the size,
+# frames and calls that the compiler reports (a .ci file beside each
+# object) bound its stack: stack.cmake prints the bound beside the size,
 # and fails the build when it passes StackSize.
 tavik_dos_image(tavikdrv_dos FILE ${TAVIKDRV_COM}
   SOURCES ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES}
   LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld
   SECTIONS .start .resident .transient
   CXX_FLAGS -fno-tree-loop-distribute-patterns -fno-jump-tables -fno-partial-inlining -fno-zero-initialized-in-bss
-            -fstack-usage -fcallgraph-info=su
+            -fcallgraph-info=su
   LINK_FLAGS -Wl,--no-check-sections
   SIZE ${TAVIKDRV_DOS_DIR}/size.cmake ${TAVIKDRV_DOS_DIR}/stack.cmake)
 # In BIN\ of TAVIK.ZIP, and listed in its LSM.
