@@ -13,6 +13,16 @@ add_test(NAME tavikdrv_dosbox_smoke
           ${TAVIKDRV_TAKE1} ${CMAKE_BINARY_DIR}/tavikdrv_smoke)
 set_tests_properties(tavikdrv_dosbox_smoke PROPERTIES TIMEOUT 180)
 
+# The docs' [autoexec] lines for DOSBox, run on TAVIK.ZIP as it unpacks:
+# those of README.md, of the manual page and of the package's TAVIK.TXT.
+if(TAVIK_UNZIP AND TARGET tavik_dos_package)
+  add_test(NAME docs_autoexec
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/dos/autoexec_test.sh ${TAVIK_ZIP} ${TAVIKDRV_PUTKEYS}
+            ${CMAKE_BINARY_DIR}/docs_autoexec ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/tavik.1
+            DOC/TAVIK/TAVIK.TXT)
+  set_tests_properties(docs_autoexec PROPERTIES TIMEOUT 180)
+endif()
+
 # The suite, one CTest test: programmed keys typed at the shell's prompt on
 # a cga and on a vga machine, and under FreeDOS where its floppy is found,
 # beside CONIO.COM (nasm), which makes console calls from a script.  Left
