@@ -25,7 +25,7 @@ struct OutBuffer {
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
   OutBuffer buffer = {-1, 0, {}};  // to the terminal, or to standard error
-  bool plain = false;              // no terminal: dialogue to standard error
+  bool plain = false;              // no terminal: dialogue to standard error, lines ended by LF
   bool sequences = false;          // the terminal is driven with control sequences
   int outputError = 0;             // why standard output first took less than asked
   int columns = 80, rows = 25;
@@ -191,7 +191,7 @@ void WriteText(const char* text, uint16_t length) {
   for (uint16_t i = 0; i < length; i++) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\r') {
-      ToScreen("\r", 1);
+      if (!Screen.plain) ToScreen("\r", 1);  // plain text ends its lines in LF alone
       Screen.column = 1;
       Screen.wrapPending = false;
     } else if (c == '\n') {
@@ -214,7 +214,7 @@ void WriteText(const char* text, uint16_t length) {
 // As plain text, a new screen is a new line.
 void ClearScreen() {
   if (Screen.sequences) ToScreen("\x1b[H\x1b[2J", 7);
-  else if (Screen.column != 1 || Screen.wrapPending) ToScreen("\r\n", 2);
+  else if (Screen.column != 1 || Screen.wrapPending) WriteText("\r\n", 2);
   Screen.column = Screen.row = 1;
   Screen.wrapPending = false;
 }
@@ -241,19 +241,16 @@ void SetSnowAvoidance(bool) {}
 void HostFlushScreen() { Flush(Screen.buffer); }
 
 // "tavik: NAME: REASON" (without a name, "tavik: REASON") and a line end,
-// the Linux way: on a line of its own, the name as UTF-8, and a plain line
-// end on standard error.
+// the Linux way: on a line of its own, the name as UTF-8.
 void HostWriteNotice(const char* name, const char* reason) {
-  if (Screen.plain && (Screen.column != 1 || Screen.wrapPending)) WriteText("\n", 1);
-  HostEndLine();
+  if (Screen.column != 1 || Screen.wrapPending) WriteText("\r\n", 2);
   WriteText("tavik: ", 7);
   if (name[0] != 0) {
     WriteName(name, uint16_t(strnlen(name, 1024)));
     WriteText(": ", 2);
   }
   WriteText(reason, uint16_t(strlen(reason)));
-  if (Screen.plain) WriteText("\n", 1);
-  else WriteText("\r\n", 2);
+  WriteText("\r\n", 2);
 }
 
 // The shell's prompt that follows starts on a line of its own.

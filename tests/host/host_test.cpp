@@ -35,7 +35,7 @@ TEST_F(HostTest, ResetWritesTheFortySequences) {
   Result r = Run({"-r"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, records::SequencesOf(records::DefaultRecord()));
-  EXPECT_EQ(r.screen, "\r\nFunction keys reset\r\n");
+  EXPECT_EQ(r.screen, "\nFunction keys reset\n");
 }
 
 // The Linux program makes the golden files byte for byte: the reset bytes,
@@ -45,9 +45,9 @@ TEST_F(HostTest, TheGoldenFilesAreWhatTheProgramMakes) {
   program::Run(dir, {"-i", "keys"}, "n");
   EXPECT_EQ(Slurp(dir + "/keys.cfg"), golden::Bytes("default.cfg"));
   std::string help;
-  for (const std::string& row : golden::HelpRows()) help += row + "\r\n";
+  for (const std::string& row : golden::HelpRows()) help += row + "\n";
   std::string screen = Run({"-?"}).screen;
-  for (size_t at; (at = screen.find(" \r\n")) != std::string::npos;) screen.erase(at, 1);  // blanks at a row's end
+  for (size_t at; (at = screen.find(" \n")) != std::string::npos;) screen.erase(at, 1);  // blanks at a row's end
   EXPECT_EQ(screen, help);
 }
 
@@ -67,13 +67,13 @@ TEST_F(HostTest, ExitStatuses) {
 // The arguments reach the program's own splitter as they were typed.
 TEST_F(HostTest, ArgumentsAsTyped) {
   Result r = Run({"-d", "my keys"});
-  EXPECT_EQ(r.screen, "Unable to open file my keys.cfg\r\n");
+  EXPECT_EQ(r.screen, "Unable to open file my keys.cfg\n");
   r = Run({"-x\"y", "a"});
-  EXPECT_EQ(r.screen.substr(0, 37), "tavik:  error:  unknown option: /x\"y\r");
+  EXPECT_EQ(r.screen.substr(0, 37), "tavik:  error:  unknown option: /x\"y\n");
   r = Run({"\"-l", "k"});
-  EXPECT_EQ(r.screen.substr(0, 36), "tavik:  error:  unknown option: \"-l\r");
+  EXPECT_EQ(r.screen.substr(0, 36), "tavik:  error:  unknown option: \"-l\n");
   r = Run({"-d", ""});
-  EXPECT_EQ(r.screen, "Unable to open file .cfg\r\n");
+  EXPECT_EQ(r.screen, "Unable to open file .cfg\n");
 }
 
 TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
@@ -81,11 +81,11 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
   ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
   ASSERT_EQ(system(("cp " TAVIK_BINARY " " + copy).c_str()), 0);
   Result r = Run({"-l"}, copy);
-  EXPECT_EQ(r.screen, "\r\nUnable to open file " + dir + "/bin/tavik.CFG\r\n");
+  EXPECT_EQ(r.screen, "\nUnable to open file " + dir + "/bin/tavik.CFG\n");
   std::string record = records::AsString(records::RecordWith({{2, "dir"}}));
   Write("bin/tavik.CFG", record);
   r = Run({"-d"}, copy);
-  EXPECT_EQ(r.screen, "\r\nConfiguration file = " + dir + "/bin/tavik.CFG\r\n\r\n F2 = dir\r\n");
+  EXPECT_EQ(r.screen, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = dir\n");
   EXPECT_EQ(Slurp(dir + "/bin/tavik.CFG"), record);
 }
 
@@ -129,7 +129,7 @@ TEST_F(HostTest, TooLongACommandLineIsRefused) {
   EXPECT_EQ(r.screen, "tavik:  error:  command line too long\n");
   EXPECT_EQ(r.out, "");
   r = Run({"-d", std::string(240, 'k')});
-  EXPECT_EQ(r.screen, "Unable to open file " + std::string(240, 'k') + ".cfg\r\n");
+  EXPECT_EQ(r.screen, "Unable to open file " + std::string(240, 'k') + ".cfg\n");
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ TEST_F(HostTest, ARunTimeErrorIsNamedInWords) {
   Result r = Run({"-l", "short", "-q"});
   EXPECT_EQ(r.status, 100);
   EXPECT_EQ(r.out.rfind("Runtime error 100 at ", 0), 0u) << r.out;
-  EXPECT_EQ(r.screen, "\r\ntavik: short.cfg: not a key file (shorter than 3200 bytes)\n");
+  EXPECT_EQ(r.screen, "\ntavik: short.cfg: not a key file (shorter than 3200 bytes)\n");
   r = Run({"-c", "no/such/dir/keys"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.screen, "tavik: no/such/dir/keys.cfg: path not found\n");
@@ -183,7 +183,7 @@ TEST_F(HostTest, NamesAreShownAsUtf8) {
   };
   for (const auto& c : cases) {
     Result r = Run({"-d", c.first});
-    EXPECT_EQ(r.screen, "Unable to open file " + c.second + ".cfg\r\n") << c.first;
+    EXPECT_EQ(r.screen, "Unable to open file " + c.second + ".cfg\n") << c.first;
     EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
   }
   Result r = Run({"-z\xc3\xa9"});
@@ -204,7 +204,7 @@ TEST_F(HostTest, TheDefaultFileFollowsTheNameThatStartedTheProgram) {
   };
   for (const auto& c : cases) {
     Result r = Run({"-c", c.first}, "/bin/sh");
-    EXPECT_EQ(r.screen, "\r\nUnable to open file " + c.second + "\r\n") << c.first;
+    EXPECT_EQ(r.screen, "\nUnable to open file " + c.second + "\n") << c.first;
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(HostTest, TheDefaultFileFollowsTheNameThatStartedTheProgram) {
 // file's name.
 TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
   Write("KEYS.CFG", records::AsString(records::RecordWith({{3, "ver"}})));
-  EXPECT_EQ(Run({"-d", "keys"}).screen, "\r\nConfiguration file = keys.cfg\r\n\r\n F3 = ver\r\n");
+  EXPECT_EQ(Run({"-d", "keys"}).screen, "\nConfiguration file = keys.cfg\n\n F3 = ver\n");
   // clang-format off
   EXPECT_EQ(program::Run(dir, {"-c", "Keys"}, "\x1bOQ" "dir\r" "xyn").status, 0);
   // clang-format on
@@ -224,8 +224,7 @@ TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
   ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
   ASSERT_EQ(system(("cp " TAVIK_BINARY " " + dir + "/bin/tavik").c_str()), 0);
   Write("bin/TAVIK.CFG", records::AsString(records::RecordWith({{2, "cls"}})));
-  EXPECT_EQ(Run({"-d"}, dir + "/bin/tavik").screen,
-            "\r\nConfiguration file = " + dir + "/bin/tavik.CFG\r\n\r\n F2 = cls\r\n");
+  EXPECT_EQ(Run({"-d"}, dir + "/bin/tavik").screen, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = cls\n");
 }
 
 // A name that exists as written is used; of several that differ from it
@@ -233,16 +232,16 @@ TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
 TEST_F(HostTest, WhichFileANameFinds) {
   auto listed = [&](const std::string& name) {
     std::string screen = Run({"-d", name}).screen;
-    return screen.substr(screen.find("\r\n\r\n") + 4);
+    return screen.substr(screen.find("\n\n") + 2);
   };
   Write("Keys.cfg", records::AsString(records::RecordWith({{2, "second"}})));
   Write("keys.CFG", records::AsString(records::RecordWith({{2, "third"}})));
   Write("KEYS.CFG", records::AsString(records::RecordWith({{2, "first"}})));
-  EXPECT_EQ(listed("keys.cfg"), " F2 = first\r\n");
+  EXPECT_EQ(listed("keys.cfg"), " F2 = first\n");
   Write("keys.cfg", records::AsString(records::RecordWith({{2, "exact"}})));
-  EXPECT_EQ(listed("keys.cfg"), " F2 = exact\r\n");
-  EXPECT_EQ(listed("Keys.cfg"), " F2 = second\r\n");
-  EXPECT_EQ(Run({"-d", "other"}).screen, "Unable to open file other.cfg\r\n");
+  EXPECT_EQ(listed("keys.cfg"), " F2 = exact\n");
+  EXPECT_EQ(listed("Keys.cfg"), " F2 = second\n");
+  EXPECT_EQ(Run({"-d", "other"}).screen, "Unable to open file other.cfg\n");
   EXPECT_EQ(program::Run(dir, {"-i", "NEW"}, "n").status, 0);
   EXPECT_EQ(Slurp(dir + "/NEW.cfg"), golden::Bytes("default.cfg"));
 }
@@ -256,7 +255,7 @@ TEST_F(HostTest, HelpAndVersionAsLinuxUsersExpect) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "tavik " TAVIK_VERSION "\n");
   EXPECT_EQ(version.screen, "");
-  EXPECT_EQ(Run({"-d", "--version"}).screen, "Unable to open file /-version.cfg\r\n") << "only as the first argument";
+  EXPECT_EQ(Run({"-d", "--version"}).screen, "Unable to open file /-version.cfg\n") << "only as the first argument";
 }
 
 }  // namespace

@@ -36,8 +36,9 @@ TEST_F(NoTerminal, KeysFromStandardInput) {
   EXPECT_EQ(Run("\x1b[1;2P" "cls\r" "\x1bOQ" "dirx\x7f\r" "xyn"), 0);
   // clang-format on
   EXPECT_EQ(Slurp(dir + "/k.cfg"), records::AsString(records::RecordWith({{2, "dir"}, {11, "cls"}})));
-  EXPECT_NE(screen.find("Enter a Function Key to setup or \"X\" to quit : F2\r\n"), std::string::npos);
+  EXPECT_NE(screen.find("Enter a Function Key to setup or \"X\" to quit : F2\n"), std::string::npos);
   EXPECT_NE(screen.find("Keys saved to k.cfg"), std::string::npos);
+  EXPECT_EQ(screen.find('\r'), std::string::npos) << "lines end in LF alone";
 }
 
 TEST_F(NoTerminal, EndOfInputEndsWithStatus255) {
@@ -54,7 +55,7 @@ TEST_F(NoTerminal, CtrlCIsTheBreak) {
   // clang-format on
   EXPECT_EQ(Slurp(dir + "/k.cfg"), "");
   ASSERT_GE(screen.size(), 4u);
-  EXPECT_EQ(screen.substr(screen.size() - 6), "di^C\r\n");
+  EXPECT_EQ(screen.substr(screen.size() - 5), "di^C\n");
 }
 
 }  // namespace
