@@ -2,10 +2,13 @@
 #include "console/screen.h"
 #include "keys/configfile.h"
 #include "keys/keytable.h"
+#include "platform/stop.h"
 
-// Lists the keys that carry a non-empty command.
+// Lists the keys that carry a non-empty command.  A file that cannot be
+// read is reported before the listing begins, on the screen.
 void DisplayKeys() {
   OpenConfigFile();
+  BeginListing();
   WriteLineEnd();
   WritePrompt("Configuration file = ");
   WriteName(ConfigFileName);
@@ -19,4 +22,5 @@ void DisplayKeys() {
     WriteSlotCommand(k, start);
   }
   WriteLineEnd();
+  if (!EndListing()) RunError(101);
 }

@@ -52,6 +52,20 @@ inline bool StandardOutputIsTerminal() { return false; }
 bool StandardOutputIsTerminal();
 #endif
 
+// A listing (the help screen, the keys of a file) as a Linux user reads
+// it on from a pipe or a file: from BeginListing on, the screen text goes
+// to standard output, as lines that end in LF alone, where that is no
+// terminal (and wherever --help asked for it), until EndListing, which
+// answers whether standard output took it all.  On DOS a listing stays
+// on the screen, as the dialogue does.
+#ifdef TAVIK_DOS
+inline void BeginListing() {}
+inline bool EndListing() { return true; }
+#else
+void BeginListing();
+bool EndListing();
+#endif
+
 // True where DOS standard output is the console device itself, not a file
 // or NUL: what it is given goes to the console driver, which takes a
 // definition up or shows it as text.  Never on Linux.

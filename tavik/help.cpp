@@ -1,5 +1,6 @@
 #include "console/screen.h"
 #include "platform/platform.h"
+#include "platform/stop.h"
 #include "tavik/tavik.h"
 
 #ifdef __clang__
@@ -42,6 +43,8 @@ const char* const HelpRows[] = {
 }  // namespace
 
 void ShowHelp() {
+  BeginListing();
   ClearScreen();
   for (const char* row : HelpRows) WriteLine(row);
+  if (!EndListing()) RunError(101);
 }

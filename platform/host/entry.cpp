@@ -43,10 +43,10 @@ const char* ReasonOfError(uint8_t code) {
 const char* ReasonOfOutputError(int e) {
   // clang-format off
   switch (e) {
-    case ENOSPC: case EDQUOT: case EFBIG: return "disk full, the key definitions are lost";
-    case EPIPE: return "no reader, the key definitions are lost";
-    case EBADF: return "closed, the key definitions are lost";
-    default: return "not written, the key definitions are lost";
+    case ENOSPC: case EDQUOT: case EFBIG: return "disk full";
+    case EPIPE: return "no reader";
+    case EBADF: return "closed";
+    default: return "not written";
   }
   // clang-format on
 }
@@ -55,7 +55,12 @@ const char* ReasonOfOutputError(int e) {
 // line on the terminal names the file and the reason in words.
 void NoteRunError(uint8_t code) {
   bool output = code == 101 && HostStandardOutputError() != 0 && !HostFileWriteCameShort();
-  if (output) return HostWriteNotice("standard output", ReasonOfOutputError(HostStandardOutputError()));
+  if (output) {
+    char reason[64];
+    snprintf(reason, sizeof reason, "%s, %s", ReasonOfOutputError(HostStandardOutputError()),
+             HostListingLost() ? "the listing is lost" : "the key definitions are lost");
+    return HostWriteNotice("standard output", reason);
+  }
   char other[32];
   const char* reason = ReasonOfError(code);
   if (reason == nullptr) {
@@ -83,10 +88,14 @@ uint32_t CodeLocation(const void* address) {
 }
 
 // The two words Linux users expect, taken before the DOS command line is
-// built: --help is the help option, --version a line with the version.
+// built: --help is the help option, written to standard output whatever
+// that is, and --version a line with the version.
 int main(int argc, char** argv) {
   static char help[] = "-?";
-  if (argc > 1 && strcmp(argv[1], "--help") == 0) argv[1] = help;
+  if (argc > 1 && strcmp(argv[1], "--help") == 0) {
+    argv[1] = help;
+    HostListAlwaysOnStandardOutput();
+  }
   if (argc > 1 && strcmp(argv[1], "--version") == 0) {
     static const char version[] = "tavik " TAVIK_VERSION "\n";
     return write(1, version, sizeof version - 1) == ssize_t(sizeof version - 1) ? 0 : 1;

@@ -13,7 +13,9 @@ int HostScreenStart();
 void HostFlushScreen();  // before a wait for a key, and at the end
 void HostEndLine();      // a line end, unless the cursor is at a line's start
 void HostWriteNotice(const char* name, const char* reason);
-int HostStandardOutputError();  // errno of standard output's first short write, 0 for none
+int HostStandardOutputError();          // errno of standard output's first short write, 0 for none
+void HostListAlwaysOnStandardOutput();  // --help: a listing goes there even to a terminal
+bool HostListingLost();                 // standard output did not take a listing
 
 // The configuration file as the core last named it, and whether a write to
 // it came short (a full disk), for the notice of a run-time error.

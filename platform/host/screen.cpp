@@ -18,16 +18,17 @@ namespace {
 
 struct OutBuffer {
   int fd;
+  int error;  // errno of the first write that failed, 0 for none
   size_t used;
   char bytes[4096];
 };
 
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
-  OutBuffer buffer = {-1, 0, {}};  // to the terminal, or to standard error
-  bool plain = false;              // no terminal: dialogue to standard error, lines ended by LF
-  bool sequences = false;          // the terminal is driven with control sequences
-  int outputError = 0;             // why standard output first took less than asked
+  OutBuffer buffer = {-1, 0, 0, {}};  // to the terminal, or to standard error
+  bool plain = false;                 // no terminal: dialogue to standard error, lines ended by LF
+  bool sequences = false;             // the terminal is driven with control sequences
+  int outputError = 0;                // why standard output first took less than asked
   int columns = 80, rows = 25;
   int column = 1, row = 1;
   bool wrapPending = false;  // a terminal wraps only when the next character comes
@@ -35,12 +36,25 @@ struct HostScreen {
 
 HostScreen Screen;
 
+// While a listing goes to standard output, the screen is kept aside.
+struct HostListing {
+  bool always = false;  // even to a terminal
+  bool on = false;
+  bool lost = false;  // standard output did not take it all
+  HostScreen screen;
+};
+
+HostListing Listing;
+
 void Flush(OutBuffer& b) {
   size_t done = 0;
   while (done < b.used) {
     ssize_t n = write(b.fd, b.bytes + done, b.used - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a reader gone or a device full: the text is dropped
+    if (n <= 0) {  // a reader gone or a device full: the text is dropped
+      if (b.error == 0) b.error = n < 0 ? errno : ENOSPC;
+      break;
+    }
     done += size_t(n);
   }
   b.used = 0;
@@ -239,6 +253,37 @@ void MoveCursor(uint8_t column, uint8_t row) {
 void SetSnowAvoidance(bool) {}
 
 void HostFlushScreen() { Flush(Screen.buffer); }
+
+void HostListAlwaysOnStandardOutput() { Listing.always = true; }
+
+bool HostListingLost() { return Listing.lost; }
+
+// The listing is plain text on standard output; the screen, kept aside,
+// is where it was before.
+void BeginListing() {
+  if (!Listing.always && isatty(1)) return;
+  Flush(Screen.buffer);
+  Listing.screen = Screen;
+  Listing.on = true;
+  Screen.buffer.fd = 1;
+  Screen.buffer.error = 0;
+  Screen.plain = true;
+  Screen.sequences = false;
+  Screen.column = Screen.row = 1;
+  Screen.wrapPending = false;
+}
+
+bool EndListing() {
+  if (!Listing.on) return true;
+  Flush(Screen.buffer);
+  int error = Screen.buffer.error;
+  Screen = Listing.screen;
+  Listing.on = false;
+  if (error == 0) return true;
+  Listing.lost = true;
+  if (Screen.outputError == 0) Screen.outputError = error;
+  return false;
+}
 
 // "tavik: NAME: REASON" (without a name, "tavik: REASON") and a line end,
 // the Linux way: on a line of its own, the name as UTF-8.

@@ -264,6 +264,10 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
   return n;
 }
 
+// The simulated PC is DOS: a listing stays on the screen.
+void BeginListing() {}
+bool EndListing() { return true; }
+
 bool StandardOutputIsTerminal() { return pc.standardOutputIsTerminal; }
 bool StandardOutputIsConsole() { return pc.standardOutputIsConsole; }
 uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }

@@ -262,13 +262,13 @@ case $CASE in
     (cd "$work/locked" && ls -A) | cmp -s - "$work/listing" || fail "$CASE: files left: $(ls -A "$work/locked")"
     as_user $'\eOQdir\rXyn' -c "$work/locked/keys"; expect_status 0 "-c save in $CASE"
     as_user "" -d "$work/locked/keys"
-    case "$err" in *" F2 = dir"*) ;; *) fail "-c save in $CASE not kept: $err" ;; esac
+    case "$out" in *" F2 = dir"*) ;; *) fail "-c save in $CASE not kept: $out" ;; esac
     # Named in capitals, as DOS writes names: the same file, over in place.
     as_user $'\eOQcls\rXyn' -c "$work/locked/KEYS"; expect_status 0 "-c save in $CASE of KEYS"
     [ "$(stat -c %i "$work/locked/keys.cfg")" = "$ino" ] || fail "-c of KEYS in $CASE: the file was replaced"
     (cd "$work/locked" && ls -A) | cmp -s - "$work/listing" || fail "$CASE: KEYS made: $(ls -A "$work/locked")"
     as_user "" -d "$work/locked/keys"
-    case "$err" in *" F2 = cls"*) ;; *) fail "-c save in $CASE of KEYS not kept: $err" ;; esac
+    case "$out" in *" F2 = cls"*) ;; *) fail "-c save in $CASE of KEYS not kept: $out" ;; esac
     if [ "$CASE" = unwritable-directory ]; then
       as_user n -i "$work/locked/new"; expect_status 5 "-i of a new file in $CASE"
     fi
@@ -287,25 +287,26 @@ case $CASE in
     ;;
 
   # Definitions that standard output does not take are lost: the program
-  # stops with run-time error 101 and claims nothing.  The help screen
-  # sends nothing and ends as ever.
+  # stops with run-time error 101 and claims nothing.  So is a listing,
+  # which goes to standard output when that is no terminal, and the line
+  # in words says which was lost.
   stdout-closed)
     make_record "$work/keys.cfg"
-    for args in "-r" "-l $work/keys" "-? "; do
-      want=101
-      [ "$args" = "-? " ] && want=0
+    for args in "-r" "-l $work/keys" "-? " "-d $work/keys"; do
       timeout 10 setsid -w "$TAVIK" $args </dev/null >&- 2>"$work/err"
       status=$?
       [ $status = 124 ] && fail "$args with standard output closed hung"
-      [ $status = $want ] || fail "$args with standard output closed: status $status, wanted $want"
+      [ $status = 101 ] || fail "$args with standard output closed: status $status, wanted 101"
       grep -q "Function keys" "$work/err" && fail "$args with standard output closed claims: $(cat "$work/err")"
+      case "$args" in -r | -l*) lost="the key definitions are lost" ;; *) lost="the listing is lost" ;; esac
+      grep -qx "tavik: standard output: closed, $lost" "$work/err" || fail "$args: no line in words: $(cat "$work/err")"
     done
     ;;
 
   stdout-reader-gone)
     make_record "$work/keys.cfg"
     mkfifo "$work/gone"
-    for args in "-r" "-l $work/keys"; do
+    for args in "-r" "-l $work/keys" "-d $work/keys"; do
       # The reader closes its end first, and only then lets the program run,
       # so that every write meets a pipe without a reader.
       { read -r _ <"$work/gone"; timeout 10 setsid -w "$TAVIK" $args </dev/null 2>"$work/err"; echo $? >"$work/status"; } |
@@ -335,7 +336,7 @@ case $CASE in
   stdout-full)
     [ -w /dev/full ] || skip "no /dev/full"
     make_record "$work/keys.cfg"
-    for args in "-r" "-l $work/keys"; do
+    for args in "-r" "-l $work/keys" "-d $work/keys" "--help"; do
       timeout 10 setsid -w "$TAVIK" $args </dev/null >/dev/full 2>"$work/err"
       status=$?
       [ $status = 124 ] && fail "$args into a full device hung"

@@ -39,16 +39,17 @@ TEST_F(HostTest, ResetWritesTheFortySequences) {
 }
 
 // The Linux program makes the golden files byte for byte: the reset bytes,
-// the default record and the help screen, each row ended by CR LF.
+// the default record and the help screen, on standard output when that is
+// no terminal, each row ended by LF.
 TEST_F(HostTest, TheGoldenFilesAreWhatTheProgramMakes) {
   EXPECT_EQ(Run({"-r", "-q"}).out, golden::Bytes("reset.out"));
   program::Run(dir, {"-i", "keys"}, "n");
   EXPECT_EQ(Slurp(dir + "/keys.cfg"), golden::Bytes("default.cfg"));
   std::string help;
   for (const std::string& row : golden::HelpRows()) help += row + "\n";
-  std::string screen = Run({"-?"}).screen;
-  for (size_t at; (at = screen.find(" \n")) != std::string::npos;) screen.erase(at, 1);  // blanks at a row's end
-  EXPECT_EQ(screen, help);
+  Result r = Run({"-?"});
+  EXPECT_EQ(r.out, help);
+  EXPECT_EQ(r.screen, "");
 }
 
 TEST_F(HostTest, ExitStatuses) {
@@ -85,7 +86,7 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
   std::string record = records::AsString(records::RecordWith({{2, "dir"}}));
   Write("bin/tavik.CFG", record);
   r = Run({"-d"}, copy);
-  EXPECT_EQ(r.screen, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = dir\n");
+  EXPECT_EQ(r.out, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = dir\n");
   EXPECT_EQ(Slurp(dir + "/bin/tavik.CFG"), record);
 }
 
@@ -94,8 +95,8 @@ TEST_F(HostTest, DefaultFileLivesBesideTheProgram) {
 TEST_F(HostTest, ControlBytesFromAFileAreShownAsGlyphs) {
   Write("odd.cfg", records::AsString(records::RecordWith({{1, "\x1b]0;x\x07"}})));
   Result r = Run({"-d", "odd.cfg"});
-  EXPECT_EQ(r.screen.find('\x1b'), std::string::npos);
-  EXPECT_NE(r.screen.find(" F1 = \xe2\x86\x90]0;x\a"), std::string::npos) << r.screen;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(r.out.find(" F1 = \xe2\x86\x90]0;x\a"), std::string::npos) << r.out;
 }
 
 }  // namespace
@@ -214,7 +215,7 @@ TEST_F(HostTest, TheDefaultFileFollowsTheNameThatStartedTheProgram) {
 // file's name.
 TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
   Write("KEYS.CFG", records::AsString(records::RecordWith({{3, "ver"}})));
-  EXPECT_EQ(Run({"-d", "keys"}).screen, "\nConfiguration file = keys.cfg\n\n F3 = ver\n");
+  EXPECT_EQ(Run({"-d", "keys"}).out, "\nConfiguration file = keys.cfg\n\n F3 = ver\n");
   // clang-format off
   EXPECT_EQ(program::Run(dir, {"-c", "Keys"}, "\x1bOQ" "dir\r" "xyn").status, 0);
   // clang-format on
@@ -224,15 +225,15 @@ TEST_F(HostTest, ANameFindsTheFileThatDiffersFromItOnlyInCase) {
   ASSERT_EQ(mkdir((dir + "/bin").c_str(), 0755), 0);
   ASSERT_EQ(system(("cp " TAVIK_BINARY " " + dir + "/bin/tavik").c_str()), 0);
   Write("bin/TAVIK.CFG", records::AsString(records::RecordWith({{2, "cls"}})));
-  EXPECT_EQ(Run({"-d"}, dir + "/bin/tavik").screen, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = cls\n");
+  EXPECT_EQ(Run({"-d"}, dir + "/bin/tavik").out, "\nConfiguration file = " + dir + "/bin/tavik.CFG\n\n F2 = cls\n");
 }
 
 // A name that exists as written is used; of several that differ from it
 // only in case, the first in byte order; with none, the name as written.
 TEST_F(HostTest, WhichFileANameFinds) {
   auto listed = [&](const std::string& name) {
-    std::string screen = Run({"-d", name}).screen;
-    return screen.substr(screen.find("\n\n") + 2);
+    std::string out = Run({"-d", name}).out;
+    return out.substr(out.find("\n\n") + 2);
   };
   Write("Keys.cfg", records::AsString(records::RecordWith({{2, "second"}})));
   Write("keys.CFG", records::AsString(records::RecordWith({{2, "third"}})));
@@ -246,11 +247,35 @@ TEST_F(HostTest, WhichFileANameFinds) {
   EXPECT_EQ(Slurp(dir + "/NEW.cfg"), golden::Bytes("default.cfg"));
 }
 
+// A listing goes to standard output when that is no terminal, as lines
+// ended by LF; what stops it before it begins stays on the screen.
+TEST_F(HostTest, TheListingGoesToStandardOutput) {
+  Write("keys.cfg", records::AsString(records::RecordWith({{2, "dir /w"}, {23, "ver"}})));
+  Write("short.cfg", std::string(100, 'a'));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out, screen;
+  };
+  const Case cases[] = {
+      {{"-d", "keys"}, 0, "\nConfiguration file = keys.cfg\n\n F2 = dir /w\nCF3 = ver\n", ""},
+      {{"-d", "none"}, 0, "", "Unable to open file none.cfg\n"},
+      {{"-d", "short"}, 100, "Runtime error 100", "tavik: short.cfg: not a key file (shorter than 3200 bytes)\n"},
+  };
+  for (const Case& c : cases) {
+    Result r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[1];
+    EXPECT_EQ(r.out.substr(0, c.status == 0 ? std::string::npos : c.out.size()), c.out) << c.args[1];
+    EXPECT_EQ(r.screen, c.screen) << c.args[1];
+  }
+}
+
 TEST_F(HostTest, HelpAndVersionAsLinuxUsersExpect) {
   Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.screen, Run({"-?"}).screen);
-  EXPECT_NE(help.screen.find("Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]"), std::string::npos);
+  EXPECT_EQ(help.out, Run({"-?"}).out);
+  EXPECT_EQ(help.screen, "");
+  EXPECT_NE(help.out.find("Usage:  tavik [ - or / ] [ irdcl? ] [ filename ] [q]"), std::string::npos);
   Result version = Run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "tavik " TAVIK_VERSION "\n");

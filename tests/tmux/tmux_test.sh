@@ -32,21 +32,23 @@ fail() {
 }
 
 # The pane's script: the terminal's settings before and after, the
-# program's pid (the shell execs it), and its exit status on the screen.
+# program's pid (the shell execs it), its standard output into a file
+# where PANE_OUT names one, and its exit status on the screen.
 cat >"$DIR/run.sh" <<'EOF'
 cd "$1" || exit 1
 shift
 export TERM=$PANE_TERM
 ulimit -c 0   # the shell's report of a crash then reads the same everywhere
 stty -g >stty.before
-sh -c 'echo $$ >tavik.pid; exec "$0" "$@"' "$@"
+sh -c 'echo $$ >tavik.pid; [ -z "$PANE_OUT" ] || exec >"$PANE_OUT"; exec "$0" "$@"' "$@"
 status=$?
 stty -g >stty.after
 echo "status=$status"
 exec sleep 300
 EOF
 
-# start [TERM] -- ARGS...: a new window running tavik with ARGS.
+# start [TERM] -- ARGS...: a new window running tavik with ARGS; with OUT
+# set (OUT=FILE start ...), its standard output goes into that file.
 start() {
   local term=xterm-256color
   if [ "$1" != -- ]; then term=$1; shift; fi
@@ -58,7 +60,7 @@ start() {
   SOCKET=tavik-$CASE-$$-$STARTS
   rm -f "$DIR/tavik.pid" "$DIR/stty.before" "$DIR/stty.after"
   tm -f /dev/null new-session -d -x 80 -y 25 \
-    "PANE_TERM=$term sh $DIR/run.sh $DIR $TAVIK $*" || fail "tmux did not start"
+    "PANE_TERM=$term PANE_OUT=${OUT:-} sh $DIR/run.sh $DIR $TAVIK $*" || fail "tmux did not start"
 }
 
 # The screen as text: trailing blanks and empty lines dropped.
@@ -291,6 +293,34 @@ case_terminal_output() {
   keys y
   expect "$KEY_PROMPT" "Save Changes ?" "Set function keys now ?" "" "" "$NOT_SET" "status=0"
   expect_terminal_given_back
+}
+
+# ---- Listings: the keys of a file and the help go to standard output
+# when that is a file or a pipe, as plain lines; what stops them before
+# they begin stays on the terminal.  --help writes to standard output even
+# when that is the terminal.
+
+case_listings() {
+  record_with "$DIR/k.cfg" 2=dir 23=ver
+  local listing=(" F2 = dir" "CF3 = ver")
+  OUT=list.txt start -- -d k.cfg
+  expect "status=0"
+  printf '\nConfiguration file = k.cfg\n\n%s\n%s\n' "${listing[@]}" | cmp - "$DIR/list.txt" >&2 ||
+    fail "list.txt is not the listing"
+  OUT=list.txt start -- -d none
+  expect "Unable to open file none.cfg" "status=0"
+  [ -s "$DIR/list.txt" ] && fail "list.txt holds: $(cat "$DIR/list.txt")"
+  start -- -d k.cfg
+  expect "" "Configuration file = k.cfg" "" "${listing[@]}" "status=0"
+  OUT=help.txt start -- "'-?'"  # quoted for the pane's shell
+  expect "status=0"
+  grep -qx 'Usage:  tavik \[ - or / \] \[ irdcl? \] \[ filename \] \[q\]' "$DIR/help.txt" ||
+    fail "help.txt holds no help: $(cat "$DIR/help.txt")"
+  grep -q $'\r' "$DIR/help.txt" && fail "help.txt has CR line ends"
+  local help
+  mapfile -t help <"$DIR/help.txt"
+  start -- --help
+  expect "${help[@]}" "status=0"
 }
 
 # ---- A dumb terminal: plain text, no control sequences.  Nothing is
