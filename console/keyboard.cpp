@@ -35,16 +35,25 @@ bool IsYes(uint8_t code) { return code == 'Y' || code == 'y'; }
 
 namespace {
 
-// One column left on the cursor's row, never past the first column.
-void StepLeft() {
+// One place back along the echo: a column left, or from the first column,
+// where the echo wrapped, to the last column of the row above (the width
+// plus one, less one).
+void StepBack() {
   uint8_t column = CursorColumn();
-  if (column > 1) MoveCursor(uint8_t(column - 1), CursorRow());
+  uint8_t row = CursorRow();
+  if (column == 1) {
+    column = uint8_t(ScreenColumns() + 1);
+    row--;
+  }
+  MoveCursor(uint8_t(column - 1), row);
 }
 
+// Blanks the character echoed last and leaves the cursor on its place,
+// so that the screen shows exactly the line.
 void EraseLeft() {
-  StepLeft();
+  StepBack();
   WriteText(" ", 1);
-  StepLeft();
+  StepBack();
 }
 
 }  // namespace

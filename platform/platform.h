@@ -28,6 +28,7 @@ void WriteName(const char* text, uint16_t length);
 void ClearScreen();                            // blanks; cursor to the top left
 uint8_t CursorColumn();                        // from 1
 uint8_t CursorRow();                           // from 1
+uint8_t ScreenColumns();                       // the screen's width
 void MoveCursor(uint8_t column, uint8_t row);  // off the screen: ignored
 void SetSnowAvoidance(bool on);                // wait for the retrace on writes
 

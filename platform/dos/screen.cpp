@@ -138,6 +138,8 @@ uint8_t CursorRow() {
   return uint8_t(Screen.row + 1);
 }
 
+uint8_t ScreenColumns() { return Screen.columns; }
+
 void MoveCursor(uint8_t column, uint8_t row) {
   if (column < 1 || column > Screen.columns || row < 1 || row > Screen.rows) return;
   Screen.column = uint8_t(column - 1);

@@ -107,7 +107,7 @@ void ReadWindowSize() {
   struct winsize ws;
   if (Screen.buffer.fd >= 0 && ioctl(Screen.buffer.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     Screen.columns = ws.ws_col > 255 ? 255 : ws.ws_col;
-    Screen.rows = ws.ws_row > 255 ? 255 : ws.ws_row;
+    Screen.rows = ws.ws_row > 254 ? 254 : ws.ws_row;  // the row below the last must count too
   }
   Screen.row = Screen.rows;  // unknown until the first clear; the bottom is the best guess
 }
@@ -233,12 +233,18 @@ void ClearScreen() {
   Screen.wrapPending = false;
 }
 
-uint8_t CursorColumn() { return uint8_t(Screen.column); }
-uint8_t CursorRow() { return uint8_t(Screen.row); }
+// The cursor as the PC has it: after a character in the last column, at
+// the start of the row below, where the terminal goes only with the next
+// character.  A step back from there is the last column again.
+uint8_t CursorColumn() { return uint8_t(Screen.wrapPending ? 1 : Screen.column); }
+uint8_t CursorRow() { return uint8_t(Screen.wrapPending ? Screen.row + 1 : Screen.row); }
+uint8_t ScreenColumns() { return uint8_t(Screen.columns); }
 
-// As plain text only a step left on the row can be shown, by backspaces.
+// As plain text only a step left on the row can be shown, by backspaces;
+// a move to another row is not made.
 void MoveCursor(uint8_t column, uint8_t row) {
   if (column < 1 || column > Screen.columns || row < 1 || row > Screen.rows) return;
+  if (!Screen.sequences && row != Screen.row) return;
   char seq[16];
   int n = row == Screen.row ? snprintf(seq, sizeof seq, "\x1b[%uG", unsigned(column))
                             : snprintf(seq, sizeof seq, "\x1b[%u;%uH", unsigned(row), unsigned(column));

@@ -228,6 +228,8 @@ void ClearScreen() {
 uint8_t CursorColumn() { return uint8_t(pc.column); }
 uint8_t CursorRow() { return uint8_t(pc.row); }
 
+uint8_t ScreenColumns() { return sim::Columns; }
+
 void MoveCursor(uint8_t column, uint8_t row) {
   if (column < 1 || column > sim::Columns || row < 1 || row > sim::Rows) return;
   pc.column = column;

@@ -589,14 +589,17 @@ DOS_CASE(Mode1WrapsAtFortyColumns, {.mode = 1}) {
 
 const std::string Forty = "0123456789012345678901234567890123456789";
 
-// The echo of the 40th character wraps; a Backspace in the first column
-// cannot move left: the blank goes there and the character above stays,
-// while the line loses its last character.
+// The echo of the 41st character wraps onto the next row; a Backspace in
+// its first column goes back to the last column of the row above and
+// blanks it there, and Z then takes that place: the rows show exactly
+// the line.
 DOS_CASE(BackspaceAtTheLeftEdgeInFortyColumns,
-         {.tail = " -c EDGE.CFG", .keys = Keys({{F(2)}, Text(Forty), {Backspace, Break}}), .mode = 1}) {
+         {.tail = " -c EDGE.CFG",
+          .keys = Keys({{F(2)}, Text(Forty + "0"), {Backspace, Backspace}, Text("Z"), {Break}}),
+          .mode = 1}) {
   EXPECT_EQ(Rows(r, 11), Lines({"Enter a Function Key to setup or \"X\" to", "quit : F2", "", "", "",
                                 "Enter the command you wish to perform", "- to Delete    ESC to leave unchanged", "",
-                                "0123456789012345678901234567890123456789", "^C", ""}));
+                                Forty.substr(0, 39) + "Z", "^C", ""}));
   EXPECT_EQ(r.row, 10);
   EXPECT_EQ(r.status, 255);
 }

@@ -31,11 +31,12 @@ void ReadLineThenRest() {
 
 std::string TextOf(const LineText& t) { return std::string(t.chars, t.length); }
 
-// A prompt already on row 1, the cursor right behind it.
-void PromptOnScreen(const std::string& prompt, int column) {
-  for (size_t i = 0; i < prompt.size(); i++) sim::pc.screen[0][i] = prompt[i];
+// A prompt already on the row (row 1 unless named), the cursor right
+// behind it.
+void PromptOnScreen(const std::string& prompt, int column, int row = 1) {
+  for (size_t i = 0; i < prompt.size(); i++) sim::pc.screen[row - 1][i] = prompt[i];
   sim::pc.column = column;
-  sim::pc.row = 1;
+  sim::pc.row = row;
 }
 
 struct CodeCase {
@@ -224,34 +225,56 @@ TEST(ReadLine, AQuoteTakesItsRoom) {
   QuoteRoom = 1;
 }
 
-// The echo has wrapped to the next row: Backspace in the first column
-// cannot move left, so the blank goes into that column and the erased
-// character stays visible at the end of the row above.
+// The echo has wrapped to the next row: Backspace in its first column
+// goes back to the last column of the row above and blanks it there, so
+// that the screen shows exactly the line, and what is typed next takes
+// that place.
 TEST(ReadLine, BackspaceInTheFirstColumnAfterAWrap) {
   sim::Reset();
   const std::string prompt(19, 'P');
   PromptOnScreen(prompt, 20);
-  const std::string typed = std::string(60, 'a') + "b";  // columns 20 to 80
-  sim::pc.keys = Typed(typed + "\bZ\r");
+  const std::string typed = std::string(60, 'a') + "bc";  // columns 20 to 80, then row 2
+  sim::pc.keys = Typed(typed + "\b\bZ\r");
   Codes.clear();
   Maximum = 66;
   EXPECT_FALSE(sim::Call(ReadLineThenRest));
   EXPECT_EQ(TextOf(Line), std::string(60, 'a') + "Z");
-  EXPECT_EQ(sim::ScreenRow(1), prompt + typed);
-  EXPECT_EQ(sim::ScreenRow(2), "Z");
-  EXPECT_EQ(sim::pc.row, 2);
-  EXPECT_EQ(sim::pc.column, 2);
-}
-
-TEST(ReadLine, BackspaceInTheFirstColumnLeavesTheCursorThere) {
-  sim::Reset();
-  PromptOnScreen(std::string(19, 'P'), 20);
-  sim::pc.keys = Typed(std::string(61, 'a') + "\b");
-  Codes.clear();
-  EXPECT_FALSE(sim::Call(ReadLineThenRest));
+  EXPECT_EQ(sim::ScreenRow(1), prompt + std::string(60, 'a') + "Z");
+  EXPECT_EQ(sim::ScreenRow(2), "");
   EXPECT_EQ(sim::pc.row, 2);
   EXPECT_EQ(sim::pc.column, 1);
-  EXPECT_EQ(sim::ScreenRow(2), "");
+}
+
+// The cursor stays on the blanked place, on the top row and where the
+// wrap scrolled the screen at the bottom; a second Backspace goes on
+// along the row.
+TEST(ReadLine, BackspaceInTheFirstColumnLeavesTheCursorAbove) {
+  struct Case {
+    const char* what;
+    int row;              // of the prompt
+    std::string keys;     // after the 19-character prompt
+    int lineRow, column;  // of the cursor at the end
+  };
+  const std::string wrapped = std::string(60, 'a') + "b";
+  // clang-format off
+  const Case cases[] = {
+      {"one Backspace", 1, wrapped + "\b", 1, 80},
+      {"two", 1, wrapped + "\b\b", 1, 79},
+      {"at the bottom, where the wrap scrolled", 25, wrapped + "\b", 24, 80},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Reset();
+    PromptOnScreen(std::string(19, 'P'), 20, c.row);
+    sim::pc.keys = Typed(c.keys);
+    Codes.clear();
+    EXPECT_FALSE(sim::Call(ReadLineThenRest));
+    EXPECT_EQ(sim::pc.row, c.lineRow);
+    EXPECT_EQ(sim::pc.column, c.column);
+    EXPECT_EQ(sim::ScreenRow(c.lineRow), std::string(19, 'P') + wrapped.substr(0, size_t(c.column - 20)));
+    EXPECT_EQ(sim::ScreenRow(c.lineRow + 1), "");
+  }
 }
 
 TEST(ReadLine, CtrlBreakEndsTheProgramWithStatus255) {

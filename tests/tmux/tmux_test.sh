@@ -48,7 +48,8 @@ exec sleep 300
 EOF
 
 # start [TERM] -- ARGS...: a new window running tavik with ARGS; with OUT
-# set (OUT=FILE start ...), its standard output goes into that file.
+# set (OUT=FILE start ...), its standard output goes into that file, and
+# with COLUMNS_WIDE set, the window is that many columns wide.
 start() {
   local term=xterm-256color
   if [ "$1" != -- ]; then term=$1; shift; fi
@@ -59,7 +60,7 @@ start() {
   STARTS=$((STARTS + 1))
   SOCKET=tavik-$CASE-$$-$STARTS
   rm -f "$DIR/tavik.pid" "$DIR/stty.before" "$DIR/stty.after"
-  tm -f /dev/null new-session -d -x 80 -y 25 \
+  tm -f /dev/null new-session -d -x "${COLUMNS_WIDE:-80}" -y 25 \
     "PANE_TERM=$term PANE_OUT=${OUT:-} sh $DIR/run.sh $DIR $TAVIK $*" || fail "tmux did not start"
 }
 
@@ -168,6 +169,34 @@ case_configure() {
   expect "$KEY_PROMPT"
   quit_save_no_set
   expect_file k.cfg 2="dir /w" 15=cls 40=ver
+}
+
+# In 40 columns the command wraps onto a second row.  Backspace in its
+# first column goes back to the last column of the row above, and one
+# over a character in the last column takes that one: the rows show
+# exactly the line, and the file holds it.
+case_forty_columns() {
+  local forty=0123456789012345678901234567890123456789
+  local head=('Enter a Function Key to setup or "X" to' "quit : F4" "" "" "" "$PERFORM" "$DELETE_OR_ESC" "")
+  COLUMNS_WIDE=40 start -- -c k.cfg
+  expect "${head[0]}" "quit :"
+  keys F4
+  expect "${head[@]}"
+  text "${forty}0"
+  expect "${head[@]}" "$forty" 0
+  keys BSpace BSpace
+  expect "${head[@]}" "${forty:0:39}"
+  text Z
+  expect "${head[@]}" "${forty:0:39}Z"
+  keys BSpace
+  expect "${head[@]}" "${forty:0:39}"
+  text Q
+  expect "${head[@]}" "${forty:0:39}Q"
+  keys Enter
+  expect "${head[0]}" "quit :"
+  keys x y n
+  expect_terminal_given_back
+  expect_file k.cfg 4="${forty:0:39}Q"
 }
 
 # F1, F3 and F9 ask first; no and yes.
