@@ -9,10 +9,17 @@
 # Console output (INT 21h 02h, 06h, 09h, 40h) and key reads for DOS (INT
 # 16h) run on the driver's stack, where the C++ code can run: -m16 code,
 # which needs DS = ES = SS = CS and addresses with 32-bit registers.
-# Interrupts are off while they do, and the handlers before ours that they
-# call run on the caller's stack: the driver's stack holds only its own
-# frames, whose depth the tests measure and the build bounds.  An entry
-# that finds the stack in use goes straight on to the handler before ours.
+# Interrupts stay on while they do, off only for a few instructions:
+# while an entry takes the driver's stack (Enter) and gives it back
+# (Leave), and while a call comes back to it (BackToDriver), whatever the
+# output.  The handlers before ours that they call run on the caller's
+# own stack.  The driver's holds its frames, whose depth the tests measure
+# and the build bounds, and the frames of the hardware interrupts taken
+# meanwhile, for which it keeps InterruptRoom bytes more (tavikdrv.ld).
+# An entry that finds the driver's stack in use goes straight on to the
+# handler before ours, writing nothing but EnterTo: the globals of the
+# entry under way (EntrySp, DriverSp, AnswerFlags, LeaveTo) hold until its
+# Leave, with interrupts off, has cleared Busy.
 # DOS console reads and the status services are passed on from the
 # caller's stack.
 #
@@ -20,7 +27,7 @@
 # puts on the driver's stack, its return address included, and what it
 # calls or jumps to from there; tavikdrv/dos/stack.cmake adds the C++
 # frames that the compiler reports and fails the build when the deepest
-# chain passes StackSize.
+# chain passes StackSize less InterruptRoom.
 
 #include "realmode/needs386.inc"
 #include "realmode/tavikdrv.h"
@@ -42,10 +49,12 @@ _start: jmp     DriverStart
 # it (PUSHAL, then DS, ES and FS, 38 bytes: the Frame offsets of
 # frame.h); the caller's SS:SP, at whose top is the interrupt's own frame,
 # in EntrySp.
-# Called by an entry laid out as "ljmp" to its handler before ours (5
-# bytes), "call Enter" (3 bytes), then the code for the frame: on to that
-# code, interrupts still off; to the jump when the driver's stack is in
-# use.
+# Called with interrupts off by an entry laid out as "ljmp" to its handler
+# before ours (5 bytes), "call Enter" (3 bytes), then the code for the
+# frame: on to that code with interrupts on, through a copy of EnterTo on
+# the driver's stack, which a nested entry cannot change (the copy takes
+# the place of the callee's return address: no deeper than the bound); to
+# the jump when the driver's stack is in use, interrupts still off.
 # stack entries: Enter
 # stack: Enter 38 OutParse KeyParse
 Enter:  popw    %cs:EnterTo
@@ -67,13 +76,16 @@ Enter:  popw    %cs:EnterTo
         push    %cs
         pop     %es
         cld
-        jmp     *EnterTo
+        push    EnterTo
+        sti
+        ret
 1:      subw    $8, %cs:EnterTo      # back to the jump before the call
         jmp     *%cs:EnterTo
 
 # Back to the caller: Answer with the frame's registers and the result
 # flags as they are now, Chain21 handing the frame's registers on to the
-# handler before ours.
+# handler before ours.  Interrupts are off from the frame's registers on
+# to the IRET or the jump, which gives the caller's flags back.
 # stack: Answer 2
 Answer: pushf
         popw    AnswerFlags
@@ -81,7 +93,8 @@ Answer: pushf
         jmp     Leave
 Chain21:
         movw    $Chain21Tail, LeaveTo
-Leave:  mov     %bp, %sp
+Leave:  cli
+        mov     %bp, %sp
         popal
         pop     %ds
         pop     %es
@@ -111,14 +124,12 @@ Chain21Tail:
 CallOld16:
         mov     %sp, DriverSp
         lss     EntrySp, %sp
-        sti
         pushf
         lcall   *Old16
         jmp     BackToDriver
 CallOld21:
         mov     %sp, DriverSp
         lss     EntrySp, %sp
-        sti
         pushf
         lcall   *%cs:Old21
 BackToDriver:
@@ -126,6 +137,7 @@ BackToDriver:
         push    %cs
         pop     %ss
         mov     %cs:DriverSp, %sp
+        sti
         ret
 
 # ZF clear (JNZ taken) when a replacement is pending.
@@ -275,7 +287,8 @@ ConsoleInput:
 # it is written to a handle that DOS reports as the console output (02h,
 # 06h and 09h write to handle 1), it goes through the sequence parser, and
 # what that passes on is written with the caller's function, 09h and 40h
-# through 40h.
+# through 40h.  The scan runs with interrupts on, on the caller's stack;
+# they are off again for the handler before ours, as INT gives it.
 Output: cmpb    $0, %cs:SequenceHeld
         jne     OutParse
         cmp     $0x09, %ah
@@ -284,6 +297,7 @@ Output: cmpb    $0, %cs:SequenceHeld
         je      OutParse
         jmp     OutPass
 OutScan:
+        sti
         push    %es
         push    %di
         push    %cx
@@ -299,6 +313,7 @@ OutScan:
         pop     %cx
         pop     %di
         pop     %es
+        cli
         jc      OutParse
 OutPass:
         ljmp    *%cs:Old21
@@ -329,13 +344,16 @@ OutHandleSet:
 OutChain:
         jmp     Chain21
 
-# CX: the bytes before "$" at ES:DI.
+# CX: the bytes before "$" at ES:DI.  This scan and MayDefine's go a byte
+# an instruction pair, as REPNE SCASB would: DOSBox takes no interrupt
+# inside a string scan, however long, and the block may be 64 KB.
 # stack: StringLength 4
 StringLength:
         push    %di
         mov     $'$', %al
         or      $-1, %cx
-        repne scasb
+1:      scasb
+        loopne  1b
         not     %cx
         dec     %cx
         pop     %di
@@ -343,11 +361,12 @@ StringLength:
 
 # CF set when the CX bytes at ES:DI may touch a definition: an ESC "["
 # whose digits and ";" run up to a quote, a "p" or the end, or an ESC at
-# the end.  String instructions scan them: interrupts are off meanwhile.
+# the end.
 MayDefine:
 1:      jcxz    3f
         mov     $Esc, %al
-        repne scasb
+5:      scasb
+        loopne  5b
         jne     3f
         jcxz    4f
         cmpb    $'[', %es:(%di)

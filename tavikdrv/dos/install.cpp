@@ -115,10 +115,11 @@ uint16_t UpperBlock(uint16_t paragraphs) {
   }
   // The stack marked, so that the tests can see how deep it is ever used;
   // then the resident part to where it runs, at the offsets it was linked
-  // for: into the upper block, or down over the PSP (its FCBs and the
-  // command tail, read already) behind the sequence bytes and the stack,
-  // the start-up code behind it staying put.  Word by word: a byte past
-  // the end of either goes where the next part or the variables lie.
+  // for: into the upper block, or behind the sequence bytes and the stack,
+  // which lie over the PSP (its FCBs and the command tail, read already),
+  // where the file holds it or below, the start-up code behind it staying
+  // put.  Word by word: a byte past the end of either goes where the next
+  // part or the variables lie.
   uint16_t to = segment ? segment : OwnSegment();
   for (uint16_t at = Near(StackBottom); at < Near(StackTop); at += 2) SetFarWord(to, at, StackMark << 8 | StackMark);
   uint16_t from = Near(ResidentLoad);

@@ -1,5 +1,7 @@
 # The bound of TAVIKDRV's own stack, a build figure: the deepest chain of
-# frames from every entry onto that stack, summed, must fit in StackSize.
+# frames from every entry onto that stack, summed, must fit in StackSize
+# less InterruptRoom, the bytes kept there for the frames of hardware
+# interrupts, which the driver takes with interrupts on.
 #
 # The C++ frames and calls come from the compiler: each object's call
 # graph (-fcallgraph-info=su, a .ci file beside the .o), whose nodes carry
@@ -10,8 +12,8 @@
 #   # stack entries: NAME...        where the driver's stack is taken
 #   # stack indirect: NAME...       what the C++ code calls through pointers
 # A frame the compiler cannot bound, a call with no known frame, or a
-# chain that calls itself fails the build, as a bound above StackSize does.
-# The bound and StackSize go to <elf>.stack as well.
+# chain that calls itself fails the build, as a bound above that room does.
+# The bound, StackSize and InterruptRoom go to <elf>.stack as well.
 # Calls made from inline assembly are not in the compiler's graph: the
 # resident C++ makes none.
 #
@@ -120,16 +122,27 @@ if(NOT entries)
   list(APPEND problems "entry.S names no entry (# stack entries:)")
 endif()
 
+# The value of the linker script's symbol NAME, in decimal, in VARIABLE.
+function(symbol name variable)
+  string(REGEX MATCH "([0-9a-f]+) [A-Za-z] ${name}\n" found "${symbols}")
+  if(NOT found)
+    message(FATAL_ERROR "no ${name} in ${ELF}")
+  endif()
+  math(EXPR value "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
+  set(${variable} ${value} PARENT_SCOPE)
+endfunction()
 execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols)
-string(REGEX MATCH "([0-9a-f]+) [A-Za-z] StackSize\n" found "${symbols}")
-math(EXPR size "0x${CMAKE_MATCH_1}" OUTPUT_FORMAT DECIMAL)
-message(STATUS "TAVIKDRV stack: at most ${bound} of its ${size} bytes, along ${chain}")
-file(WRITE ${ELF}.stack "${bound} ${size}\n")  # for the DOSBox suite, which measures the run beside it
+symbol(StackSize size)
+symbol(InterruptRoom room)
+math(EXPR own "${size} - ${room}")
+message(STATUS "TAVIKDRV stack: at most ${bound} of its ${size} bytes, ${room} kept for interrupts, along ${chain}")
+file(WRITE ${ELF}.stack "${bound} ${size} ${room}\n")  # for the DOSBox suite, which measures the run beside it
 if(problems)
   list(REMOVE_DUPLICATES problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "TAVIKDRV's stack cannot be bounded:\n  ${text}")
 endif()
-if(bound GREATER size)
-  message(FATAL_ERROR "TAVIKDRV's stack needs ${bound} bytes, more than its StackSize of ${size}")
+if(bound GREATER own)
+  message(FATAL_ERROR "TAVIKDRV's stack needs ${bound} bytes, more than the ${own} of its StackSize of ${size} "
+                      "beside the InterruptRoom of ${room}")
 endif()

@@ -19,13 +19,13 @@
 ;   48h 1               the largest free upper memory block, in paragraphs
 ;   48h 2               the same, and that block is filled with FFh and freed
 ;                       (0 when DOS links none)
-;   2Fh n               the first n bytes of TAVIKDRV's memory, found with
+;   2Fh n               the first n words of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
 ; NAME.CIN holds a byte for each 01h, 08h, 0Bh and 44h call (AL), for each 0Ah
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
 ; AL when a key came, else 0 and AL, for each 40h call the count written
 ; (FFFFh on failure), for each 48h call a word, and for each 2Fh record
-; its n bytes.
+; its n words.
         org 100h
         bits 16
 
@@ -192,7 +192,7 @@ start:
         pop ds
         pop es
         xor si, si
-        rep movsb
+        rep movsw
         pop ds
         pop si
         jmp .record

@@ -343,7 +343,7 @@ void BuildSession(Session& s) {
   s.Line("TAVIK -l RED.CFG -q");
   s.Shell("REDSET", {F(1)});
 
-  // The driver's first bytes, its stack among them, after all the above.
+  // The driver's first 510 bytes, its stack among them, after all the above.
   s.Conio("STACK", Script().Ask(0x2F, 255));
 
   s.Line("TAVIK -l ALL.CFG -q");
@@ -460,17 +460,19 @@ size_t StackNeverUsed(const Machine& m) {
   return at - SequenceRoom;
 }
 
-// The build's bound of the driver's stack and the stack's size, in bytes
-// (tavikdrv/dos/stack.cmake); 0 and 0 where the build left none.
+// The build's bound of the driver's own frames, the stack's size and the
+// room it keeps for the frames of hardware interrupts, in bytes
+// (tavikdrv/dos/stack.cmake); 0 where the build left none.
 struct StackBound {
-  size_t bound = 0, size = 0;
+  size_t bound = 0, size = 0, room = 0;
 };
 StackBound BuildsStackBound() {
   StackBound b;
   std::ifstream in(TAVIKDRV_STACK);
-  in >> b.bound >> b.size;
+  in >> b.bound >> b.size >> b.room;
   return b;
 }
+size_t StackUsed(const Machine& m) { return BuildsStackBound().size - StackNeverUsed(m); }
 
 class Driver : public testing::TestWithParam<size_t> {
  protected:
@@ -651,15 +653,18 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
   EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
 }
 
-// Interrupts are off while the driver runs on its stack, and the handlers
-// before it run on the caller's: what the stack holds is the driver's own
-// frames, whose deepest use leaves this much room.
+// The handlers before the driver run on the caller's stack: what the
+// driver's stack holds is its own frames and those of the hardware
+// interrupts taken meanwhile (interrupts are on while it works), whose
+// deepest use leaves this much room.
 TEST_P(Driver, TheStackKeepsRoomToSpare) {
   Outcome("STACK");
   EXPECT_GE(StackNeverUsed(M()), 8u);
   StackBound b = BuildsStackBound();
   ASSERT_GT(b.size, 0u) << "no bound from the build in " << TAVIKDRV_STACK;
-  EXPECT_LE(b.size - StackNeverUsed(M()), b.bound) << "the run went deeper than the build's bound: it misses frames";
+  ASSERT_GT(b.room, 0u) << "no room kept for interrupts in " << TAVIKDRV_STACK;
+  EXPECT_LE(StackUsed(M()), b.bound + b.room)
+      << "the run went deeper than the build's bound and the room kept for interrupts: the bound misses frames";
 }
 
 TEST_P(Driver, LoadedAgainAfterUnloading) {
@@ -680,7 +685,10 @@ TEST_P(Driver, TheLowOptionKeepsItInConventionalMemory) {
   EXPECT_GT(LowResident(M()), 0u);
   EXPECT_EQ(UpperParagraphs(M(), "FREE7"), UpperParagraphs(M(), "FREE6")) << "no upper memory taken";
   if (!IsFreeDos(M())) {  // the FreeDOS floppy has no MEM
-    EXPECT_EQ(MemFree(M(), "FREE6") - MemFree(M(), "FREE7"), int(LowResident(M()) + 1023) / 1024);
+    // MEM rounds its figures down: the difference is the size in KB,
+    // rounded down or up as the free memory falls.
+    int less = MemFree(M(), "FREE6") - MemFree(M(), "FREE7"), resident = int(LowResident(M()));
+    EXPECT_TRUE(less == resident / 1024 || less == (resident + 1023) / 1024) << less << " KB less free";
   }
   Outcome("LOW");
   EXPECT_EQ(C("LOW.TXT"), Logged({"LOW"}));
@@ -750,11 +758,11 @@ int main(int argc, char** argv) {
     StackBound b = BuildsStackBound();
     printf(
         "DOSBox (%s) ran %zu steps in %.1f s; TAVIKDRV resident: %u bytes of upper memory and %u of "
-        "conventional memory, with /L %u bytes of conventional memory (MEM: %s); stack: %zu bytes never used, "
-        "%zu by the build's bound\n",
+        "conventional memory, with /L %u bytes of conventional memory (MEM: %s); stack: %zu of its %zu bytes used, "
+        "the build's bound %zu and %zu kept for interrupts\n",
         m.type.c_str(), m.cases.size(), m.seconds, UpperResident(m),
-        (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16, LowResident(m), mem.c_str(), StackNeverUsed(m),
-        b.size - b.bound);
+        (Paragraphs(m, "FREE0") - Paragraphs(m, "FREE1")) * 16, LowResident(m), mem.c_str(), StackUsed(m), b.size,
+        b.bound, b.room);
   }
   return RUN_ALL_TESTS();
 }
