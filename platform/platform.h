@@ -72,6 +72,15 @@ bool EndListing();
 // definition up or shows it as text.  Never on Linux.
 bool StandardOutputIsConsole();
 
+// True where the screen names a run-time error in words of its own as the
+// program ends (Linux: the file and the reason, on the terminal), so that
+// the report is not shown there as well.  Never on DOS.
+#ifdef TAVIK_DOS
+inline bool ScreenNamesRunErrors() { return false; }
+#else
+bool ScreenNamesRunErrors();
+#endif
+
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
 bool TavikdrvInstalled();    // INT 2Fh AX=D400h answers AL=FFh, BX=544Bh
 uint8_t VideoMode();         // AL of INT 10h AH=0Fh

@@ -28,6 +28,9 @@ void PutDigits(char* end, uint32_t value, uint8_t base, uint8_t count) {
   PutDigits(report + 25, location >> 16, 16, 4);
   PutDigits(report + 30, location, 16, 4);
   WriteStandardOutput(report, sizeof report - 1);
+  // Standard output redirected to a file or NUL (or to a full disk, which
+  // takes none of it) would hide the report: the screen shows it as well.
+  if (!StandardOutputIsConsole() && !ScreenNamesRunErrors()) WriteText(report, sizeof report - 1);
   ProgramEnd(code);
 }
 

@@ -14,8 +14,9 @@ const uint8_t BreakStatus = 255;
 [[noreturn]] void EndOnBreak();
 
 // The run-time error stop: "Runtime error NNN at SSSS:OOOO." and CR LF on
-// standard output, then the end of the program with the error number as
-// exit status.  The location is where RunError, or the StopOnError that
+// standard output, and on the screen too where standard output is not the
+// console, then the end of the program with the error number as exit
+// status.  The location is where RunError, or the StopOnError that
 // found the error, was called: right after the failing call, so that each
 // failing call has a place of its own.
 [[noreturn]] void RunError(uint8_t code);

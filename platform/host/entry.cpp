@@ -21,6 +21,7 @@ void PlatformStart() {
 uint8_t AnsiInstallCheck() { return 0; }
 bool TavikdrvInstalled() { return false; }
 bool StandardOutputIsConsole() { return false; }
+bool ScreenNamesRunErrors() { return true; }  // NoteRunError below
 uint8_t VideoMode() { return 3; }
 
 namespace {

@@ -272,6 +272,7 @@ bool EndListing() { return true; }
 
 bool StandardOutputIsTerminal() { return pc.standardOutputIsTerminal; }
 bool StandardOutputIsConsole() { return pc.standardOutputIsConsole; }
+bool ScreenNamesRunErrors() { return false; }  // as on DOS
 uint8_t AnsiInstallCheck() { return pc.ansiAnswer; }
 bool TavikdrvInstalled() { return pc.tavikdrv; }
 uint8_t VideoMode() { return pc.videoMode; }

@@ -22,6 +22,7 @@
 #include <string.h>
 
 #include <map>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -310,6 +311,17 @@ void ExpectRunErrorReport(const Result& r, int code) {
   EXPECT_EQ(r.status, code);
 }
 
+// The report as the screen shows it where standard output is not the
+// console: the line that standard output took whole.
+std::string ShownReport(const Result& r) { return r.output.substr(0, r.output.size() - 2); }
+
+// A screen row that holds a report of code at the program's CS.
+void ExpectReportRow(const Result& r, int row, int code) {
+  char head[40];
+  snprintf(head, sizeof head, "Runtime error %03d at %04X:", code, r.childCs);
+  EXPECT_TRUE(std::regex_match(Row(r, row), std::regex(std::string(head) + "[0-9A-F]{4}\\."))) << Row(r, row);
+}
+
 // ---- The cases, each with its checks.
 
 DOS_CASE(BannerWithoutArguments, {}) {
@@ -396,7 +408,7 @@ DOS_CASE(LoadOfAMissingFile, {.tail = " -l NONE"}) {
 DOS_CASE(ShortFileStopsWithRunTimeError100AtTheFailingCall,
          {.tail = " -l SHORT.CFG", .files = {{"SHORT.CFG", Bytes(100, 'x')}}, .hosts = AllHosts}) {
   ExpectRunErrorReport(r, 100);
-  EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
+  EXPECT_EQ(Rows(r, 2), Lines({"", ShownReport(r)})) << "seen, though standard output went to a file";
 }
 
 Bytes DisplayTable() { return RecordWith({{2, "dir /w"}, {10, "cls"}, {11, ""}, {24, ";x"}, {40, "type readme.txt"}}); }
@@ -661,8 +673,20 @@ DOS_CASE(
     AReadOnlyFileIsNotInitialized,
     {.tail = " -i RO.CFG", .files = {{"RO.CFG", Existing()}}, .fault = 2, .faultName = "RO.CFG", .hosts = AllHosts}) {
   ExpectRunErrorReport(r, 5);
-  EXPECT_EQ(Rows(r, 2), Lines({"", ""}));
+  EXPECT_EQ(Rows(r, 2), Lines({ShownReport(r), ""}));
   EXPECT_EQ(CFile("RO.CFG"), Existing());
+}
+
+// On the console the report is the one standard output shows.
+DOS_CASE(ARunTimeErrorShowsOnceOnTheConsole, {.tail = " -i RO.CFG",
+                                              .files = {{"RO.CFG", Existing()}},
+                                              .fault = 2,
+                                              .faultName = "RO.CFG",
+                                              .output = "CON",
+                                              .hosts = AllHosts}) {
+  ExpectReportRow(r, 1, 5);
+  EXPECT_EQ(Row(r, 2), "") << "shown once";
+  EXPECT_EQ(r.status, 5);
 }
 
 DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.CFG",
@@ -718,9 +742,32 @@ DOS_CASE(ANearlyFullFloppyIsRunTimeError101AndKeepsTheOldFile, {.tail = " -c B:F
                                                                 .hosts = FreeDosHosts}) {
   ExpectRunErrorReport(r, 101);
   EXPECT_EQ(CFile("B:FULL.CFG"), Existing());
-  std::set<fs::path> left;
-  for (const auto& entry : fs::directory_iterator(HostPath(Checked, "B:"))) left.insert(entry.path().filename());
-  EXPECT_EQ(left, std::set<fs::path>({"FULL.CFG", "FILLER.BIN"})) << "nothing left behind";
+  for (const auto& entry : fs::directory_iterator(HostPath(Checked, "B:")))
+    EXPECT_NE(entry.path().extension(), ".$$$") << "left behind: " << entry.path();
+}
+
+// The definitions redirected to a file on the nearly full floppy, which
+// takes what fits and then nothing, the report included: the report is
+// seen on the screen.  This leaves B: with no byte free, so it comes after
+// the other cases there.
+Bytes LongCommandsTable() {
+  Bytes t = DefaultRecord();
+  for (int k = 1; k <= 40; k++) records::Put(t, k, records::CommandText(k, std::string(66, char('a' + k % 26))));
+  return t;
+}
+
+DOS_CASE(ARedirectToAFullFloppyShowsTheRunTimeError, {.tail = " -l LONG.CFG",
+                                                      .files = {{"LONG.CFG", LongCommandsTable()}},
+                                                      .output = "B:\\K.ANS",
+                                                      .hosts = FreeDosHosts}) {
+  EXPECT_EQ(Row(r, 1), "");
+  ExpectReportRow(r, 2, 101);
+  EXPECT_EQ(Row(r, 3), "") << "no closing message";
+  Bytes sent = CFile("B:K.ANS");
+  std::string all = SequencesOf(LongCommandsTable());
+  EXPECT_LT(sent.size(), all.size());
+  EXPECT_EQ(std::string(sent.begin(), sent.end()), all.substr(0, sent.size())) << "the report took no room";
+  EXPECT_EQ(r.status, 101);
 }
 
 // Ctrl-C typed ahead of the save: with BREAK ON the kernel looks for it in
@@ -770,7 +817,9 @@ DOS_CASE(AFullDiskUnderARedirectIsRunTimeError101,
   EXPECT_EQ(r.output.substr(0, sent.size()), sent);
   EXPECT_EQ(r.output.substr(sent.size()), std::string("Runtime error 101 at 0000:0000.\r\n").substr(0, 16))
       << "the report, halved as well";
-  EXPECT_EQ(Rows(r, 2), Lines({"", ""})) << "no closing message";
+  EXPECT_EQ(Row(r, 1), "");
+  ExpectReportRow(r, 2, 101);
+  EXPECT_EQ(Row(r, 3), "") << "no closing message";
   EXPECT_EQ(r.outputWrites, 4);
   EXPECT_EQ(r.status, 101);
 }

@@ -158,6 +158,25 @@ TEST(OpenConfigFile, ReadOnlyFile) {
   EXPECT_EQ(sim::FileBytes(DefaultName), records::RecordWith({{5, "ver"}}));
 }
 
+// The report goes to standard output, and to the screen too where that is
+// not the console (a file, NUL, a full disk that takes none of it), so
+// that it is always seen, once; the status is the error's.
+TEST(RunError, TheReportIsSeenOnceWhereverStandardOutputGoes) {
+  const struct { bool console, outputFull; } outputs[] = {{false, false}, {false, true}, {true, false}};
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.console ? "console" : o.outputFull ? "a full disk" : "a file");
+    sim::Reset();
+    sim::AddFile(DefaultName, records::DefaultRecord(), true);  // the editor stops with 5
+    sim::pc.standardOutputIsConsole = o.console;
+    if (o.outputFull) sim::pc.faults = {{sim::Op::Output, 1, 0, false}};
+    EXPECT_EQ(sim::Run(" -c"), 5);
+    std::string screen = sim::ScreenText();
+    EXPECT_TRUE(std::regex_match(screen, std::regex("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n"))) << screen;
+    std::string sent = o.outputFull ? "" : screen.substr(0, screen.size() - 1) + "\r\n";
+    EXPECT_EQ(sim::pc.standardOutput, sent);
+  }
+}
+
 TEST(OpenConfigFile, CreateFailureUnderCIsARuntimeError) {
   sim::Reset();
   EXPECT_EQ(sim::Run(" -c C:\\NODIR\\keys"), 3);

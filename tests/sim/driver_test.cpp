@@ -102,7 +102,9 @@ TEST(Load, OddSlotsFromAFile) {
 
 // Standard output that takes fewer bytes than a definition holds (a full
 // disk under a redirect) loses it: the program stops with run-time error
-// 101 and claims nothing; the report still goes out, after the part taken.
+// 101 and claims nothing; the report still goes out, after the part taken,
+// and is seen on the screen, where it stands alone but for load's blank
+// line.
 TEST(SendKeyTable, ShortWriteOnStandardOutputStopsWith101) {
   Record r = records::RecordWith({{2, "dir /w"}});
   struct Case {
@@ -133,7 +135,8 @@ TEST(SendKeyTable, ShortWriteOnStandardOutputStopsWith101) {
     EXPECT_TRUE(std::regex_match(out.substr(c.sequences.size()),
                                  std::regex("Runtime error 101 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
         << out.substr(c.sequences.size());
-    EXPECT_EQ(sim::ScreenText(), "") << "no blank line, no closing message";
+    std::string report = out.substr(c.sequences.size(), out.size() - c.sequences.size() - 2);
+    EXPECT_EQ(sim::ScreenText(), (c.tail[2] == 'l' ? "\n" : "") + report + "\n") << "no closing message";
   }
 }
 

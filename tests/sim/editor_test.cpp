@@ -435,8 +435,8 @@ TEST(Editor, WithCAndNoFileAnEmptyFileIsCreated) {
   }
 }
 
-// A failed save stops at once with the error: no "Keys saved to ", no
-// set question, and the file keeps what it held.
+// A failed save stops at once with the error, seen after the question: no
+// "Keys saved to ", no set question, and the file keeps what it held.
 TEST(Editor, AFailedSaveStopsWithTheRuntimeError) {
   const Record start = records::RecordWith({{7, "old"}});
   const sim::Fault faults[] = {
@@ -453,10 +453,11 @@ TEST(Editor, AFailedSaveStopsWithTheRuntimeError) {
     sim::pc.faults = {faults[i]};
     sim::pc.keys = K(sim::F(2)) + Typed("dir\rXyy");
     EXPECT_EQ(sim::Run(" -c keys"), statuses[i]);
-    EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\nSave Changes ?\n");
     char head[40];
     snprintf(head, sizeof head, "Runtime error %03d at ", statuses[i]);
-    EXPECT_EQ(sim::pc.standardOutput.rfind(head, 0), 0u) << sim::pc.standardOutput;
+    const std::string& out = sim::pc.standardOutput;
+    ASSERT_EQ(out.rfind(head, 0), 0u) << out;
+    EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\nSave Changes ? " + out.substr(0, out.size() - 2) + "\n");
     EXPECT_EQ(sim::FileBytes(File), start);
     EXPECT_EQ(sim::pc.files.size(), 1u) << "no temporary file left";
   }
