@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # TAVIKDRV's cost beside no driver, in emulated cycles: console output
 # through each DOS path, keys typed into a line read, loading a table and
-# resetting it, and the memory it keeps.  Usage:
+# resetting it, the memory it keeps, and the longest stretch with
+# interrupts off while the console is given tables, long writes and keys.
+# Usage:
 #   tests/bench/tavikdrv.sh [BUILD]   (BUILD: build/default)
 # BUILD holds TAVIK.EXE, TAVIKDRV.COM and the helpers OUTTIME.COM,
-# KEYTIME.COM and LARGEST.COM (tests/bench/*.asm, built where nasm is);
+# KEYTIME.COM, LARGEST.COM and OFFTIME.COM (tests/bench/*.asm, built
+# where nasm is);
 # TAVIKDRV=FILE measures another TAVIKDRV.COM, TAVIK_FREEDOS_IMAGE names
 # the FreeDOS boot floppy (only read).
 #
@@ -22,7 +25,8 @@ driver=${TAVIKDRV:-$build/TAVIKDRV.COM}
 image=${TAVIK_FREEDOS_IMAGE:-$here/../../../shared/freedos/FREEDOS.IMG}
 runner=$here/../dos/freedos.sh
 . "$here/../common/records.sh"
-for file in "$build/TAVIK.EXE" "$driver" "$build/OUTTIME.COM" "$build/KEYTIME.COM" "$build/LARGEST.COM"; do
+helpers=("$build/OUTTIME.COM" "$build/KEYTIME.COM" "$build/LARGEST.COM" "$build/OFFTIME.COM")
+for file in "$build/TAVIK.EXE" "$driver" "${helpers[@]}"; do
   [ -f "$file" ] || { echo "tavikdrv.sh: $file is missing (build the bench helpers: nasm)" >&2; exit 2; }
 done
 command -v dosbox >/dev/null || { echo "tavikdrv.sh: dosbox is not installed" >&2; exit 2; }
@@ -33,7 +37,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tavikdrv-bench.XXXXXX")
 
 files=$work/files
 mkdir -p "$files"
-cp "$build/TAVIK.EXE" "$build/OUTTIME.COM" "$build/KEYTIME.COM" "$build/LARGEST.COM" "$files/"
+cp "$build/TAVIK.EXE" "${helpers[@]}" "$files/"
 cp "$driver" "$files/TAVIKDRV.COM"
 # The table: all 40 keys with the key editor's longest command, 66
 # characters, each its own.
@@ -52,6 +56,19 @@ for i in $(seq 0 39); do letters+=($(((0x1E << 8) | (97 + i % 26)))); done
 keys "${letters[@]}" $((0x1C0D)) >"$files/ORD.KEY"
 keys $((59 << 8)) >"$files/FIRST.KEY"
 keys $((113 << 8)) >"$files/LAST.KEY"
+keys $((59 << 8)) $((0x1C0D)) >"$files/F1CR.KEY"  # with no driver, Enter ends the read
+# What the console is given while interrupts are watched: the table's
+# sequences as TAVIK -L writes them (TYPE KEYS.ANS would give the same
+# bytes), the -R ones, and 60,000 bytes of lines of 80, plain or with
+# colour sequences in every line.
+sequences_of "$files/FULL.CFG" >"$files/FULL.ANS"
+cp "$here/../golden/reset.out" "$files/RESET.ANS"
+lines() {
+  awk -v colour="$1" 'BEGIN { r = sprintf("%33s", ""); gsub(/ /, "r", r); w = r "w"; gsub(/r/, "w", w)
+    for (i = 0; i < 750; i++) if (colour) printf "\033[1;31m%s\033[0m%s\r\n", r, w; else printf "%078d\r\n", i }'
+}
+lines 1 >"$files/COLOUR.TXT"
+lines 0 >"$files/PLAIN.TXT"
 
 # The steps: the driver's session loads it after FREE0.
 batch() {
@@ -61,7 +78,26 @@ batch() {
   printf 'OUTTIME LOAD1 TAVIK.EXE -L FULL -Q\r\nOUTTIME LOAD2 TAVIK.EXE -L FULL -Q\r\n'
   printf 'OUTTIME RESET TAVIK.EXE -R -Q\r\nOUTTIME OUT\r\nOUTTIME LOAD3 TAVIK.EXE -L FULL -Q\r\nKEYTIME ORD\r\n'
   [ "$1" = none ] || printf 'KEYTIME FIRST\r\nKEYTIME LAST\r\n'
+  local off name what
+  for off in "${offs[@]}"; do
+    IFS='|' read -r name what _ <<<"$off"
+    printf 'OFFTIME %s %s\r\n' "$name" "$what"
+  done
 }
+# The stretches with interrupts off, in the order they run (the table
+# loaded, removed, ... loaded again before F1): OFFTIME's NAME, what it
+# does and the row that shows it.
+offs=(
+  "TABLE|W FULL.ANS|40 definitions in one 40h write"
+  "RESETS|W RESET.ANS|40 removals in one write"
+  "COLOUR|W COLOUR.TXT|60,000 bytes, colours, one write"
+  "PLAIN|W PLAIN.TXT|60,000 bytes, plain, one write"
+  "LOAD|X TAVIK.EXE -L FULL -Q|TAVIK -L to the console"
+  "COLOUR4|W COLOUR.TXT 4000|4000-byte writes, colours"
+  "PLAIN4|W PLAIN.TXT 4000|4000-byte writes, plain"
+  "KEY|X KEYTIME.COM F1CR|F1 typed at a line read"
+  "CHECK5|C 5000|check: off for 5,000 cycles"
+  "CHECK50|C 50000|check: off for 50,000 cycles")
 
 timing_conf() { printf '[cpu]\ncore=normal\ncputype=pentium_slow\ncycles=fixed 10000\n'; }
 
@@ -177,10 +213,27 @@ line "loading the table again / first" again
 line "-R / first load" reset
 line "  cycles: first, again, -R" loads
 line "conventional bytes it takes" resident
+echo
+# stretch HOST-KIND NAME: the longest gap of NAME.TIM less the period.
+stretch() {
+  local file=$work/$1/results/$2.TIM
+  [ -f "$file" ] || { echo "?"; return; }
+  od -An -tu4 -N12 "$file" | awk '{ if ($2 == 0) print "?"; else printf "%d", $1 - $2 / 16 }'
+}
+off_pair() { echo "$(stretch "$2-driver" "$1") / $(stretch "$2-none" "$1")"; }
+row "longest off, cycles: driver / none" "${titles[@]}"
+row "---" "${hosts[@]//*/---}"
+for off in "${offs[@]}"; do
+  IFS='|' read -r name _ title <<<"$off"
+  line "$title" off_pair "$name"
+done
 status=0
+last=${offs[-1]%%|*}
 for host in "${hosts[@]}"; do
   for kind in none driver; do
-    [ -f "$work/$host-$kind/results/ORD.TIM" ] || { echo "tavikdrv.sh: $host-$kind did not finish" >&2; status=1; }
+    for name in ORD "$last"; do
+      [ -f "$work/$host-$kind/results/$name.TIM" ] || { echo "tavikdrv.sh: $host-$kind did not finish" >&2; status=1; break; }
+    done
   done
 done
 exit $status
