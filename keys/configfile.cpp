@@ -42,6 +42,20 @@ void ReadRecord() {
   if (done < sizeof(KeyTable)) RunError(100);
 }
 
+// A write that takes fewer bytes than the record: the disk is full.
+const uint8_t DiskFull = 101;
+
+// Writes the record to a file of the save and closes it.  Answers
+// DiskFull, with the file left open, where the disk took less; a failure
+// of another kind stops the program.
+uint16_t PutRecord(FileHandle file) {
+  uint16_t done = 0;
+  StopOnError(FileWrite(file, KeyTable, sizeof(KeyTable), &done));
+  if (done < sizeof(KeyTable)) return DiskFull;
+  StopOnError(FileClose(file));
+  return 0;
+}
+
 }  // namespace
 
 void OpenConfigFile() {
@@ -73,17 +87,16 @@ void OpenConfigFile() {
 
 // The record goes to a new file beside the old one, which is replaced only
 // once all of it is written and closed: a failed save leaves the old file.
+// Where the disk has no room for the new file, the old file's own space
+// takes the record, written over in place; should that come short too,
+// the file gets its old bytes back as the program ends.
 void WriteConfigFile() {
   CloseConfigFile();
+  const char* name = NulEnded(ConfigFileName);
   FileHandle file;
-  StopOnError(FileCreateBeside(NulEnded(ConfigFileName), &file));
-  uint16_t done = 0;
-  uint16_t error = FileWrite(file, KeyTable, sizeof(KeyTable), &done);
-  if (error == 0 && done < sizeof(KeyTable)) error = 101;
-  if (error != 0) {
-    FileClose(file);
-    RunError(uint8_t(error));
-  }
-  StopOnError(FileClose(file));
-  StopOnError(FileReplace(NulEnded(ConfigFileName)));
+  uint16_t error = FileCreateBeside(name, &file);
+  if (error == 0) error = PutRecord(file);
+  if (error == 0) error = FileReplace(name);
+  else if (error == DiskFull && FileOpenInPlace(name, &file) == 0) error = PutRecord(file);
+  StopOnError(error);
 }

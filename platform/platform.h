@@ -97,17 +97,23 @@ uint8_t EnvironmentByte(uint16_t index);
 const int ArgumentTexts = 31;
 char* AllocateArgumentText();
 
-// Files, by DOS handle.  Every call answers a DOS error code, 0 for success.
-// Names are NUL-ended.  FileCreateBeside makes a new, empty temporary file
-// in the directory where the named file lives (through a link, where it
-// points); FileReplace puts that file, once written and closed, in place of
-// the named one, keeping the named file's permissions.  A temporary file
-// still there when the program ends is removed.
+// Files, by DOS handle.  Every call answers a DOS error code, 0 for success;
+// 101 where the disk has no room (for a new file, or its bytes).  Names are
+// NUL-ended.  FileCreateBeside makes a new, empty temporary file in the
+// directory where the named file lives (through a link, where it points);
+// FileReplace puts that file, once written and closed, in place of the
+// named one, keeping the named file's permissions.  FileOpenInPlace drops
+// such a temporary file and opens the named file itself to be written over
+// from its start, never cut first, keeping its old bytes; its close cuts
+// it where the writes ended.  When the program ends, a temporary file
+// still there is removed, and a file opened in place and not yet closed
+// gets its old bytes and its old length back.
 typedef int16_t FileHandle;
 uint16_t FileOpen(const char* name, FileHandle* handle);    // read/write
 uint16_t FileCreate(const char* name, FileHandle* handle);  // new or emptied
 uint16_t FileCreateBeside(const char* name, FileHandle* handle);
 uint16_t FileReplace(const char* name);
+uint16_t FileOpenInPlace(const char* name, FileHandle* handle);
 uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done);
 uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16_t* done);
 uint16_t FileSize(FileHandle handle, uint32_t* size);

@@ -51,8 +51,8 @@ extern volatile uint8_t Ending;          // the program is on its way out
 extern volatile uint16_t CriticalError;  // INT 24h code + 1; 0 when none came
 }
 
-void DosStartScreen();      // the video mode, page, size and colours
-void DosActOnBreak();       // a break pressed since the last look ends the program
-void DosRemoveTemporary();  // a save's temporary file still pending
+void DosStartScreen();  // the video mode, page, size and colours
+void DosActOnBreak();   // a break pressed since the last look ends the program
+void DosUndoSave();     // a save not finished: its temporary removed, its old bytes back
 
 #endif

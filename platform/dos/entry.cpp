@@ -129,7 +129,7 @@ char* AllocateArgumentText() {
 
 void ProgramEnd(uint8_t status) {
   Ending = 1;
-  DosRemoveTemporary();
+  DosUndoSave();
   RestoreVectors();
   Regs r = Call(uint16_t(0x4C00 | status));
   Dos21(r);

@@ -1,7 +1,9 @@
 // The DOS files, by handle through INT 21h.  A critical error never shows
 // its prompt: the INT 24h handler fails the call, and the call answers 150
 // + its code.  A save goes to a new file beside the old one, which takes
-// the old one's place once it is whole.
+// the old one's place once it is whole; or, where the disk has no room for
+// it, over the old file in place, whose first record is kept here to be
+// put back should that save not finish.
 #include "platform/dos/dos.h"
 #include "platform/platform.h"
 
@@ -21,12 +23,24 @@ uint16_t FileCall(Regs& r) {
   return r.ax;
 }
 
-// The temporary file of a save, until it has taken the old file's place.
+// A call whose registers after it do not count: its error alone.
+__attribute__((noinline)) uint16_t FileCallOf(uint16_t ax, uint16_t bx, uint16_t dx = 0) {
+  Regs r = Call(ax, bx, 0, dx);
+  return FileCall(r);
+}
+
+const uint16_t RecordBytes = 3200;
+
+// The temporary file of a save, until it has taken the old file's place;
+// or the old file opened in place, with its first bytes as they were.
 struct PendingSave {
   char name[260 + 13];
   bool pending;
   bool open;
+  bool inPlace;
   FileHandle handle;
+  uint16_t kept;
+  char old[RecordBytes];
 };
 
 PendingSave Save;
@@ -40,18 +54,27 @@ uint16_t Attributes(const char* name, uint16_t* attributes) {
   return error;
 }
 
+uint16_t SeekToStart(FileHandle handle) { return FileCallOf(0x4200, uint16_t(handle)); }
+
+// A write of no bytes cuts the file where it stands.
+uint16_t CutHere(FileHandle handle) { return FileCallOf(0x4000, uint16_t(handle)); }
+
 }  // namespace
 
-void DosRemoveTemporary() {
+// A file written in place gets its first bytes back, and a file that was
+// shorter than the record its old length too.
+void DosUndoSave() {
+  if (Save.inPlace) {
+    Save.inPlace = false;
+    uint16_t done;
+    SeekToStart(Save.handle);
+    FileWrite(Save.handle, Save.old, Save.kept, &done);
+    if (Save.kept < RecordBytes) CutHere(Save.handle);
+  }
+  if (Save.open) FileClose(Save.handle);
   if (!Save.pending) return;
   Save.pending = false;
-  if (Save.open) {
-    Save.open = false;
-    Regs r = Call(0x3E00, uint16_t(Save.handle));
-    FileCall(r);
-  }
-  Regs r = Call(0x4100, 0, 0, Near(Save.name));
-  FileCall(r);
+  FileCallOf(0x4100, 0, Near(Save.name));
 }
 
 uint16_t FileOpen(const char* name, FileHandle* handle) {
@@ -71,7 +94,7 @@ uint16_t FileCreate(const char* name, FileHandle* handle) {
 // A new file TAVIKnnn.$$$ in the directory of the named one.  A read-only
 // file (or a directory) of that name is refused as DOS create refuses it.
 uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
-  DosRemoveTemporary();
+  DosUndoSave();
   uint16_t attributes;
   if (Attributes(name, &attributes) == 0 && (attributes & 0x19) != 0) return 5;
   uint16_t directory = 0;
@@ -80,19 +103,25 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   CopyBytes(Save.name, name, directory);
   char* temp = Save.name + directory;
   CopyBytes(temp, "TAVIK000.$$$", 13);
-  for (uint16_t n = 0; n < 1000; n++) {
-    temp[5] = char('0' + n / 100);
-    temp[6] = char('0' + n / 10 % 10);
-    temp[7] = char('0' + n % 10);
+  for (;;) {
     Regs r = Call(0x5B00, 0, 0, Near(Save.name));
     uint16_t error = FileCall(r);
-    if (error == 80) continue;  // that name is taken
-    if (error != 0) return error;
-    Save.handle = *handle = FileHandle(r.ax);
-    Save.pending = Save.open = true;
-    return 0;
+    if (error == 0) {
+      Save.handle = *handle = FileHandle(r.ax);
+      Save.pending = Save.open = true;
+      return 0;
+    }
+    if (error == 3 || error >= 150) return error;
+    // A folder that takes no new file has no room for it: it is full (DOS
+    // answers 5, the FreeDOS kernel 4 or 28).
+    if (error != 80) return 101;
+    // That name is taken: the next number, up to 999.
+    char* digit = temp + 7;
+    while (++*digit > '9') {
+      *digit-- = '0';
+      if (digit < temp + 5) return 5;
+    }
   }
-  return 5;
 }
 
 // Up to the removal of the old file a failure leaves it whole; after it,
@@ -101,8 +130,7 @@ uint16_t FileReplace(const char* name) {
   if (!Save.pending) return 2;
   uint16_t attributes;
   bool kept = Attributes(name, &attributes) == 0;
-  Regs remove = Call(0x4100, 0, 0, Near(name));
-  uint16_t error = FileCall(remove);
+  uint16_t error = FileCallOf(0x4100, 0, Near(name));
   if (error != 0 && error != 2) return error;
   Save.pending = false;
   Regs rename = Call(0x5600, 0, 0, Near(Save.name));
@@ -113,6 +141,19 @@ uint16_t FileReplace(const char* name) {
     Regs r = Call(0x4301, 0, uint16_t(attributes & 0x26), Near(name));
     FileCall(r);
   }
+  return 0;
+}
+
+// The old file, its first record read and kept, then written from its
+// start.
+uint16_t FileOpenInPlace(const char* name, FileHandle* handle) {
+  DosUndoSave();
+  uint16_t error = FileOpen(name, &Save.handle);
+  if (error == 0) error = FileRead(Save.handle, Save.old, RecordBytes, &Save.kept);
+  if (error == 0) error = SeekToStart(Save.handle);
+  if (error != 0) return error;
+  *handle = Save.handle;
+  Save.inPlace = Save.open = true;
   return 0;
 }
 
@@ -143,8 +184,15 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
   return FileCall(back);
 }
 
+// A file written in place is cut where the record ends, and is then saved.
 uint16_t FileClose(FileHandle handle) {
-  if (Save.open && handle == Save.handle) Save.open = false;
-  Regs r = Call(0x3E00, uint16_t(handle));
-  return FileCall(r);
+  if (Save.open && handle == Save.handle) {
+    if (Save.inPlace) {
+      uint16_t error = CutHere(handle);
+      if (error != 0) return error;  // to be put back as the program ends
+      Save.inPlace = false;
+    }
+    Save.open = false;
+  }
+  return FileCallOf(0x3E00, uint16_t(handle));
 }

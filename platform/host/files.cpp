@@ -2,9 +2,10 @@
 // DOS error codes.  A save goes through a temporary file beside the target
 // (through a link, beside where it points), synced, then renamed over it.
 // Where the folder takes no new file, or would refuse the rename (a sticky
-// folder such as /tmp, another user's file), the target is written over in
-// place instead, its old first record kept in memory to put back should
-// the save fail.  A name that does not exist as written names the file
+// folder such as /tmp, another user's file), and where the disk has no
+// room for it (the core asks), the target is written over in place
+// instead, its old first record kept in memory to put back should the
+// save fail.  A name that does not exist as written names the file
 // that differs from it only in case, as on DOS, so that both systems use
 // the same files.
 #include <dirent.h>
@@ -31,7 +32,6 @@ struct PendingSave {
   char temp[PATH_MAX + 16] = {};
   char target[PATH_MAX + 1] = {};
   bool inPlace = false;
-  bool failed = false;  // a write of the save in place failed or came short
   off_t oldSize = 0;
   size_t oldKept = 0;
   char old[RecordBytes] = {};
@@ -153,7 +153,6 @@ uint16_t OpenInPlace(FileHandle* handle) {
   Save.oldSize = st.st_size;
   Save.oldKept = size_t(n);
   Save.inPlace = true;
-  Save.failed = false;
   Save.fd = fd;
   *handle = FileHandle(fd);
   return 0;
@@ -261,6 +260,16 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
   return 0;
 }
 
+// The named file itself, written over, where no new file has room beside it.
+uint16_t FileOpenInPlace(const char* name, FileHandle* handle) {
+  const char* file = Named(name);
+  HostRemoveTemporary();
+  struct stat st;
+  if (!ResolveLinks(file, Save.target) || stat(Save.target, &st) != 0) return DosError(errno, false);
+  if (!S_ISREG(st.st_mode)) return 5;
+  return OpenInPlace(handle);
+}
+
 uint16_t FileReplace(const char* name) {
   (void)name;
   if (Save.inPlace) {
@@ -292,14 +301,10 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
     ssize_t n = write(handle, static_cast<const char*>(buffer) + put, count - put);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) break;  // a full disk: short
-    if (n < 0) {
-      if (Save.inPlace && handle == Save.fd) Save.failed = true;
-      return DosError(errno, true);
-    }
+    if (n < 0) return DosError(errno, true);
     put += size_t(n);
   }
-  if (put < count) ShortWrite = true;
-  if (Save.inPlace && handle == Save.fd && put < count) Save.failed = true;
+  ShortWrite = put < count;
   *done = uint16_t(put);
   return 0;
 }
@@ -312,19 +317,19 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
 }
 
 // The temporary file of a save reaches the disk before it replaces the old.
-// A save in place is cut to what was written, or, when a write of it
-// failed, given its old bytes back.
+// A save in place is cut to what was written, or, should that fail, given
+// its old bytes back.
 uint16_t FileClose(FileHandle handle) {
   if (Save.inPlace && handle == Save.fd) {
     off_t end = lseek(handle, 0, SEEK_CUR);
     uint16_t error = 0;
-    if (Save.failed) PutBackInPlace();
-    else if (end < 0 || ftruncate(handle, end) != 0 || (fsync(handle) != 0 && errno != EINVAL))
+    if (end < 0 || ftruncate(handle, end) != 0 || (fsync(handle) != 0 && errno != EINVAL)) {
       error = DosError(errno, true);
-    if (error != 0) PutBackInPlace();
+      PutBackInPlace();
+    }
     Save.fd = -1;
     if (close(handle) != 0 && errno != EINTR && error == 0) error = DosError(errno, true);
-    if (Save.failed || error != 0) Save.inPlace = false;
+    if (error != 0) Save.inPlace = false;
     return error;
   }
   if (handle == Save.fd) {

@@ -5,6 +5,8 @@
 
 #include <setjmp.h>
 
+#include <algorithm>
+
 #include "platform/platform.h"
 #include "platform/stop.h"
 
@@ -26,6 +28,15 @@ struct OpenFile {
 };
 std::map<FileHandle, OpenFile> handles;
 std::string pendingTemp;
+
+// A file opened in place, and what it held before, until its close.
+struct InPlaceSave {
+  bool open = false;
+  FileHandle handle = 0;
+  std::string name;
+  std::vector<uint8_t> old;
+};
+InPlaceSave inPlace;
 
 std::string DosName(const std::string& name) {
   std::string upper = name;
@@ -85,10 +96,27 @@ void ScrollIfBelow() {
   pc.row = Rows;
 }
 
-[[noreturn]] void EndRun(int status) {
-  handles.clear();
-  if (!pendingTemp.empty()) pc.files.erase(pendingTemp);
+// The bytes all files hold.
+long DiskUsed() {
+  long used = 0;
+  for (const auto& f : pc.files) used += long(f.second.bytes.size());
+  return used;
+}
+
+// A save's temporary file removed, with its handle.
+void DropTemporary() {
+  if (pendingTemp.empty()) return;
+  for (auto h = handles.begin(); h != handles.end();)
+    h = h->second.name == pendingTemp ? handles.erase(h) : std::next(h);
+  pc.files.erase(pendingTemp);
   pendingTemp.clear();
+}
+
+[[noreturn]] void EndRun(int status) {
+  if (inPlace.open) pc.files[inPlace.name].bytes = inPlace.old;
+  inPlace = InPlaceSave();
+  handles.clear();
+  DropTemporary();
   pc.status = status;
   longjmp(programEnd, 1);
 }
@@ -122,6 +150,8 @@ void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, bool re
 
 bool HasFile(const std::string& name) { return pc.files.count(DosName(name)) != 0; }
 
+void FillDisk() { pc.diskCapacity = DiskUsed(); }
+
 std::vector<uint8_t> FileBytes(const std::string& name) { return pc.files.at(DosName(name)).bytes; }
 
 namespace {
@@ -132,6 +162,7 @@ void StartRun() {
   outputCalls = 0;
   handles.clear();
   pendingTemp.clear();
+  inPlace = InPlaceSave();
   argumentTexts.clear();
   pc.standardOutput.clear();
   pc.status = -1;
@@ -341,6 +372,21 @@ uint16_t FileReplace(const char* name) {
   return 0;
 }
 
+// The old file itself, what it held kept to be put back until its close.
+uint16_t FileOpenInPlace(const char* name, FileHandle* handle) {
+  std::string n = sim::DosName(name);
+  sim::Log("open-in-place " + n);
+  sim::DropTemporary();
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::InPlace)) return f->error;
+  auto file = pc.files.find(n);
+  if (file == pc.files.end()) return 2;
+  if (file->second.readOnly) return 5;
+  uint16_t error = sim::NewHandle(n, handle);
+  if (error != 0) return error;
+  sim::inPlace = {true, *handle, n, file->second.bytes};
+  return 0;
+}
+
 uint16_t FileRead(FileHandle handle, void* buffer, uint16_t count, uint16_t* done) {
   *done = 0;
   sim::Log("read");
@@ -370,6 +416,10 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
     n = count / 2;
   }
   std::vector<uint8_t>& bytes = pc.files[h->second.name].bytes;
+  if (pc.diskCapacity >= 0) {
+    long fits = long(bytes.size()) + std::max(0L, pc.diskCapacity - sim::DiskUsed()) - long(h->second.position);
+    if (n > fits) n = uint16_t(std::max(0L, fits));
+  }
   if (bytes.size() < h->second.position + n) bytes.resize(h->second.position + n);
   for (uint16_t i = 0; i < n; i++) bytes[h->second.position + i] = static_cast<const uint8_t*>(buffer)[i];
   h->second.position += n;
@@ -386,11 +436,20 @@ uint16_t FileSize(FileHandle handle, uint32_t* size) {
   return 0;
 }
 
+// A file opened in place is cut where its writes ended; should its close
+// fail, it stays open, to be put back as the program ends.
 uint16_t FileClose(FileHandle handle) {
   sim::Log("close");
-  bool known = sim::handles.erase(handle) != 0;
-  if (const sim::Fault* f = sim::FaultFor(sim::Op::Close)) return f->error;
-  return known ? 0 : 6;
+  bool inPlace = sim::inPlace.open && handle == sim::inPlace.handle;
+  if (const sim::Fault* f = sim::FaultFor(sim::Op::Close)) {
+    if (!inPlace) sim::handles.erase(handle);
+    return f->error;
+  }
+  if (inPlace) {
+    pc.files[sim::inPlace.name].bytes.resize(sim::handles[handle].position);
+    sim::inPlace = sim::InPlaceSave();
+  }
+  return sim::handles.erase(handle) != 0 ? 0 : 6;
 }
 
 void ProgramEnd(uint8_t status) { sim::EndRun(status); }

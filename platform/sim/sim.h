@@ -23,7 +23,7 @@ int ShiftF(int n);
 int CtrlF(int n);
 int AltF(int n);
 
-enum class Op { Open, Create, CreateBeside, Replace, Read, Write, Size, Close, Any, Output };
+enum class Op { Open, Create, CreateBeside, Replace, InPlace, Read, Write, Size, Close, Any, Output };
 
 // The n-th call (from 1) of op, counted from the start of the run, fails
 // with a DOS error; a short read or write instead moves only some bytes.
@@ -64,6 +64,9 @@ struct Machine {
   std::map<std::string, SimFile> files;  // by upper-cased DOS name
   std::vector<std::string> directories;  // upper-cased, without the last "\"
   int maxOpenFiles = 15;
+  // The bytes all files may hold together, -1 for no limit: a write that
+  // would pass it moves only what still fits, as on a full disk.
+  long diskCapacity = -1;
 
   // Read back after the run.
   char screen[Rows][Columns];
@@ -86,6 +89,7 @@ void SetProgramPath(const std::string& path);
 void SetCommandTail(const std::string& tail);  // as DOS passes it
 void AddFile(const std::string& name, const std::vector<uint8_t>& bytes, bool readOnly = false);
 bool HasFile(const std::string& name);
+void FillDisk();  // the disk as full as its files make it: no byte more fits
 std::vector<uint8_t> FileBytes(const std::string& name);
 
 // Runs the program once with the machine as set up; answers the status.

@@ -689,13 +689,27 @@ DOS_CASE(ARunTimeErrorShowsOnceOnTheConsole, {.tail = " -i RO.CFG",
   EXPECT_EQ(r.status, 5);
 }
 
-DOS_CASE(AFullDiskIsRunTimeError101AndLeavesTheOldFileWhole, {.tail = " -c FULL.CFG",
-                                                              .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
-                                                              .files = {{"FULL.CFG", Existing()}},
-                                                              .fault = 3}) {
-  EXPECT_NE(r.flags & 0x08, 0);
+// No byte free: the new file beside the old one takes nothing, and the old
+// file's own space takes the record, written over in place.  An empty file
+// has no space of its own: the save stops with 101 and leaves it empty.
+DOS_CASE(AFullDiskSavesInTheOldFilesOwnSpace, {.tail = " -c FULL.CFG",
+                                               .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
+                                               .files = {{"FULL.CFG", Existing()}},
+                                               .fault = 3}) {
+  EXPECT_NE(r.flags & 0x08, 0) << "the new file had no room";
+  EXPECT_EQ(CFile("FULL.CFG"), WithCommands(Existing(), {{2, "x"}}));
+  EXPECT_EQ(Row(r, 3), "Keys saved to FULL.CFG");
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(AFullDiskCannotSaveAnEmptyFileAndLeavesItEmpty, {.tail = " -c EMPTY.CFG",
+                                                          .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
+                                                          .files = {{"EMPTY.CFG", Bytes()}},
+                                                          .fault = 3}) {
   ExpectRunErrorReport(r, 101);
-  EXPECT_EQ(CFile("FULL.CFG"), Existing());
+  EXPECT_EQ(Row(r, 2), "Save Changes ? " + ShownReport(r));
+  EXPECT_EQ(CFile("EMPTY.CFG"), Bytes());
 }
 
 // DOSBox's own console takes no definition: it shows a command's from its
@@ -735,15 +749,40 @@ DOS_CASE(LoadToNulIsSentAsEver, {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", 
   EXPECT_EQ(r.status, 0);
 }
 
-// A real floppy with too little room for the new file.
-DOS_CASE(ANearlyFullFloppyIsRunTimeError101AndKeepsTheOldFile, {.tail = " -c B:FULL.CFG",
-                                                                .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
-                                                                .files = {{"B:FULL.CFG", Existing()}},
-                                                                .hosts = FreeDosHosts}) {
-  ExpectRunErrorReport(r, 101);
-  EXPECT_EQ(CFile("B:FULL.CFG"), Existing());
-  for (const auto& entry : fs::directory_iterator(HostPath(Checked, "B:")))
+// A real floppy with too little room for a new file: the editor's save and
+// initialize write the old file over in its own space, and leave nothing
+// beside it; an empty file, which has no space of its own, stays empty.
+void ExpectNothingLeftOnB() {
+  for (const auto& entry : fs::recursive_directory_iterator(HostPath(Checked, "B:")))
     EXPECT_NE(entry.path().extension(), ".$$$") << "left behind: " << entry.path();
+}
+
+DOS_CASE(ANearlyFullFloppySavesInTheOldFilesOwnSpace, {.tail = " -c B:FULL.CFG",
+                                                       .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
+                                                       .files = {{"B:FULL.CFG", Existing()}},
+                                                       .hosts = FreeDosHosts}) {
+  EXPECT_EQ(CFile("B:FULL.CFG"), WithCommands(Existing(), {{2, "x"}}));
+  EXPECT_EQ(Row(r, 3), "Keys saved to B:FULL.CFG");
+  ExpectNothingLeftOnB();
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(InitializeOnANearlyFullFloppyWritesTheOldFileOver,
+         {.tail = " -i B:INIT.CFG", .keys = Text("yn"), .files = {{"B:INIT.CFG", Existing()}}, .hosts = FreeDosHosts}) {
+  EXPECT_EQ(CFile("B:INIT.CFG"), DefaultRecord());
+  EXPECT_EQ(Row(r, 9), "B:INIT.CFG initialized.");
+  ExpectNothingLeftOnB();
+  EXPECT_EQ(r.status, 0);
+}
+
+DOS_CASE(ANearlyFullFloppyCannotSaveAnEmptyFile, {.tail = " -c B:EMPTY.CFG",
+                                                  .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
+                                                  .files = {{"B:EMPTY.CFG", Bytes()}},
+                                                  .hosts = FreeDosHosts}) {
+  ExpectRunErrorReport(r, 101);
+  EXPECT_EQ(Row(r, 2), "Save Changes ? " + ShownReport(r));
+  EXPECT_EQ(CFile("B:EMPTY.CFG"), Bytes());
+  ExpectNothingLeftOnB();
 }
 
 // The definitions redirected to a file on the nearly full floppy, which
@@ -768,6 +807,22 @@ DOS_CASE(ARedirectToAFullFloppyShowsTheRunTimeError, {.tail = " -l LONG.CFG",
   EXPECT_LT(sent.size(), all.size());
   EXPECT_EQ(std::string(sent.begin(), sent.end()), all.substr(0, sent.size())) << "the report took no room";
   EXPECT_EQ(r.status, 101);
+}
+
+// A folder whose one cluster of entries is full, on the floppy the case
+// above left with no byte free: the folder cannot grow, DOS refuses the
+// new file itself, and the old one takes the record in place.
+std::map<std::string, Bytes> FullFolder() {
+  std::map<std::string, Bytes> files = {{"B:FOLDER/KEYS.CFG", Existing()}};
+  for (int i = 1; i <= 13; i++) files["B:FOLDER/F" + std::to_string(i) + ".TXT"] = Bytes(1, 'x');  // 16 entries
+  return files;
+}
+
+DOS_CASE(AFullFolderOnAFullFloppyTakesTheRecordInPlace,
+         {.tail = " -i B:\\FOLDER\\KEYS.CFG", .keys = Text("yn"), .files = FullFolder(), .hosts = FreeDosHosts}) {
+  EXPECT_EQ(CFile("B:FOLDER/KEYS.CFG"), DefaultRecord());
+  ExpectNothingLeftOnB();
+  EXPECT_EQ(r.status, 0);
 }
 
 // Ctrl-C typed ahead of the save: with BREAK ON the kernel looks for it in
@@ -797,7 +852,7 @@ DOS_CASE(CtrlCTypedAheadOfTheSaveWithBreakOffAnswersNo, (CtrlCTypedAheadOfTheSav
 TEST(DosProgram, RunTimeErrorsNameThePlaceOfTheFailingCall) {
   uint32_t shortRead = ReportedOffset(Outcome(ShortFileStopsWithRunTimeError100AtTheFailingCallCase));
   uint32_t openRefused = ReportedOffset(Outcome(AReadOnlyFileIsNotInitializedCase));
-  uint32_t writeFailed = ReportedOffset(Outcome(AFullDiskIsRunTimeError101AndLeavesTheOldFileWholeCase));
+  uint32_t writeFailed = ReportedOffset(Outcome(AFullDiskCannotSaveAnEmptyFileAndLeavesItEmptyCase));
   EXPECT_NE(shortRead, openRefused) << "the read of the record, the open";
   EXPECT_NE(shortRead, writeFailed) << "the read of the record, its write";
   EXPECT_NE(openRefused, writeFailed) << "the open, the write of the record";

@@ -5,8 +5,10 @@
 ;   byte 0      video mode to set before the run (FFh: mode 3)
 ;   byte 1      fault to act out: 0 none; 1 critical error "drive not
 ;               ready" on open/create/attributes of the fault file; 2 the
-;               fault file is read-only; 3 every file write moves only half
-;               its bytes (a full disk); 4 Ctrl-C seen by DOS during the
+;               fault file is read-only; 3 the disk is full: a file write
+;               moves only the bytes that fit within the file's present
+;               length (a write of none, which cuts, as ever); 4 Ctrl-C seen
+;               by DOS during the
 ;               n-th write to standard output (n in byte 2); 5 the standard
 ;               ANSI driver answers the installation check; 6 the
 ;               program is a shell: when its keys run out, Enter, "exit"
@@ -489,6 +491,17 @@ int21:
         jne .chain
         cmp bx, 5
         jb .chain
+        test cx, cx                 ; a cut frees room
+        jz .chain
+        call room_left
+        jcxz .none_fits
+        pushf
+        call far [cs:old21]
+        retf 2
+.none_fits:
+        xor ax, ax                  ; no byte moved, and no cut
+        clc
+        retf 2
 .half:  or byte [cs:flags], 8
         shr cx, 1
         pushf
@@ -559,6 +572,53 @@ int21:
         retf 2
 .chain:
         jmp far [cs:old21]
+
+; CX, the bytes of a write to handle BX, cut to those that lie before the
+; file's end, as a disk with no byte free takes them; the fault is marked
+; as acted out where that takes any off.  Every other register is kept.
+room_left:
+        push ax
+        push dx
+        push si
+        push di
+        push cx
+        mov ax, 4201h               ; where the file stands, into DI:SI
+        xor cx, cx
+        xor dx, dx
+        pushf
+        call far [cs:old21]
+        mov si, ax
+        mov di, dx
+        mov ax, 4202h               ; its end
+        xor cx, cx
+        xor dx, dx
+        pushf
+        call far [cs:old21]
+        push ax
+        push dx
+        mov ax, 4200h               ; and back
+        mov cx, di
+        mov dx, si
+        pushf
+        call far [cs:old21]
+        pop dx
+        pop ax
+        sub ax, si                  ; DX:AX, the bytes up to the end
+        sbb dx, di
+        pop cx
+        jb .none
+        jnz .kept                   ; 64 KB or more
+        cmp ax, cx
+        jae .kept
+        mov cx, ax
+        jmp .cut
+.none:  xor cx, cx
+.cut:   or byte [cs:flags], 8
+.kept:  pop di
+        pop si
+        pop dx
+        pop ax
+        ret
 
 ; The flags of comparing the writes to standard output so far with the
 ; fault's argument.

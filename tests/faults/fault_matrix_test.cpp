@@ -1,11 +1,13 @@
 // Every file call of every command made to fail in turn, with each DOS
 // error the program can meet (path not found, too many open files, access
 // denied, the critical errors 150-162) and, for reads and writes, a short
-// transfer.  Whatever fails, the program stops with the failing call's
-// report and status, or goes on where only an open failed (load and
-// display report the file they cannot open; create and initialize stop,
-// since the file may be there), and the configuration file
-// is afterwards either the old one byte for byte or, when the failure came
+// transfer; on a disk with room and on a full one.  Whatever fails, the
+// program stops with the failing call's report and status, or goes on
+// where only an open failed (load and display report the file they cannot
+// open; create and initialize stop, since the file may be there), or where
+// the new file of a save had no room (its create or its write came short:
+// the old file takes the record in place).  The configuration file is
+// afterwards either the old one byte for byte or, when the failure came
 // after the save was complete, the saved one: never anything between, and
 // no temporary file is left.
 #include <gtest/gtest.h>
@@ -31,6 +33,7 @@ struct Scenario {
   const char* file;  // the configuration file the command works on
   bool fileThere;    // else missing before the run
   std::vector<int> keys;
+  bool diskFull = false;  // no byte more fits: a save goes in place
 };
 
 int Key(int scan) { return sim::Extended(uint8_t(scan)); }
@@ -47,6 +50,8 @@ std::vector<Scenario> Scenarios() {
       {"initialize", " -i", DefaultName, true, {'y', 'n'}},
       {"initialize a missing file", " -i new", OtherName, false, {'n'}},
       {"initialize, configure, save, set", " -i", DefaultName, true, {'y', 'y', f2, 'x', 13, 'X', 'y', 'y'}},
+      {"configure, save, set on a full disk", " -c", DefaultName, true, {f2, 'd', 13, 'X', 'y', 'y'}, true},
+      {"initialize on a full disk", " -i", DefaultName, true, {'y', 'n'}, true},
   };
 }
 
@@ -69,6 +74,7 @@ struct Outcome {
 Outcome RunScenario(const Scenario& s, const std::vector<sim::Fault>& faults) {
   sim::Reset();
   if (s.fileThere) sim::AddFile(s.file, OldRecord());
+  if (s.diskFull) sim::FillDisk();
   sim::pc.keys = s.keys;
   sim::pc.faults = faults;
   Outcome o;
@@ -90,6 +96,7 @@ sim::Op OpOf(const std::string& entry) {
   if (word == "create") return sim::Op::Create;
   if (word == "create-beside") return sim::Op::CreateBeside;
   if (word == "replace") return sim::Op::Replace;
+  if (word == "open-in-place") return sim::Op::InPlace;
   if (word == "read") return sim::Op::Read;
   if (word == "write") return sim::Op::Write;
   if (word == "size") return sim::Op::Size;
@@ -134,12 +141,30 @@ struct Checks {
 
 class FaultMatrix : public testing::TestWithParam<size_t> {};
 
-// What the file may hold after a failure at call n: before the save's
-// replace, what was there (or, where the command created it, an empty
-// file); from the replace on, what the clean run saved.
-void ExpectFileIntact(Checks& c, const Scenario& s, const Outcome& clean, const Outcome& got, size_t n,
-                      size_t replaceAt, bool stopped) {
-  bool beforeSave = n <= replaceAt;  // a failed replace leaves the old file
+// Where a clean run's save stands in its log, counted from 1: the open in
+// place, past the log's end where there is none; and the call that makes
+// the save whole, the replace of the new file or the close of the file
+// written in place.
+struct SavePoints {
+  size_t inPlace, saved;
+};
+
+SavePoints SavePointsOf(const Outcome& clean) {
+  SavePoints p = {clean.log.size() + 1, clean.log.size() + 1};
+  for (size_t i = 0; i < clean.log.size(); i++) {
+    sim::Op op = OpOf(clean.log[i]);
+    if (op == sim::Op::InPlace) p.inPlace = i + 1;
+    if (op == sim::Op::Replace || (op == sim::Op::Close && p.inPlace <= i && p.saved > i + 1)) p.saved = i + 1;
+  }
+  return p;
+}
+
+// What the file may hold after a failure at call n: before the save is
+// whole, what was there (or, where the command created it, an empty file);
+// from then on, what the clean run saved.
+void ExpectFileIntact(Checks& c, const Scenario& s, const Outcome& clean, const Outcome& got, size_t n, size_t savedAt,
+                      bool stopped) {
+  bool beforeSave = n <= savedAt;  // a failed replace or cut leaves the old file
   if (got.exists) {
     bool isOld = s.fileThere && got.bytes == OldRecord();
     bool isCreated = !s.fileThere && got.bytes.empty();
@@ -157,15 +182,14 @@ TEST_P(FaultMatrix, EveryCallFailsInTurn) {
   const Scenario s = Scenarios()[GetParam()];
   Outcome clean = RunScenario(s, {});
   ASSERT_EQ(clean.status, 0) << clean.screen << clean.out;
-  size_t replaceAt = clean.log.size() + 1;
-  for (size_t i = 0; i < clean.log.size(); i++)
-    if (OpOf(clean.log[i]) == sim::Op::Replace) replaceAt = i + 1;
+  const SavePoints save = SavePointsOf(clean);
 
   int injected = 0, survived = 0;
   for (size_t n = 1; n <= clean.log.size(); n++) {
     sim::Op op = OpOf(clean.log[n - 1]);
     std::vector<sim::Fault> faults;
     for (uint16_t e : DosErrors()) faults.push_back({sim::Op::Any, int(n), e, false});
+    if (op == sim::Op::CreateBeside) faults.push_back({sim::Op::Any, int(n), 101, false});  // a full directory
     if (op == sim::Op::Read || op == sim::Op::Write) {
       int nth = 0;
       for (size_t i = 0; i < n; i++) nth += OpOf(clean.log[i]) == op;
@@ -180,12 +204,23 @@ TEST_P(FaultMatrix, EveryCallFailsInTurn) {
       c.Expect(got.faultsHit == 1, "the fault was not met");
       std::string tail = s.tail;
       bool createOrInitialize = tail.find("-c") != std::string::npos || tail.find("-i") != std::string::npos;
-      int code = f.shortTransfer ? (op == sim::Op::Read ? 100 : 101) : f.error;
-      bool stopped = StopsTheProgram(op) || (op == sim::Op::Open && createOrInitialize);
-      if (stopped) {
+      // No room for the new file: the old one, if there is one by then (the
+      // editor has made it), takes the record in place.  An open in place
+      // that fails leaves the full disk's error.
+      bool newFile = op == sim::Op::CreateBeside || (op == sim::Op::Write && n < save.inPlace);
+      bool oldFile = s.fileThere || tail.find("-c") != std::string::npos;
+      bool noRoom = newFile && (f.shortTransfer || f.error == 101) && oldFile;
+      int code = f.shortTransfer ? (op == sim::Op::Read ? 100 : 101) : op == sim::Op::InPlace ? 101 : f.error;
+      bool stopped = !noRoom && (StopsTheProgram(op) || (op == sim::Op::Open && createOrInitialize));
+      if (noRoom) {
+        // The old file takes the record in place, and the run goes on as ever.
+        c.Expect(got.status == clean.status && got.out == clean.out && got.screen == clean.screen,
+                 "no room for the new file changed the run: " + got.screen + got.out);
+        c.Expect(got.exists && got.bytes == clean.bytes, "not saved in place");
+      } else if (stopped) {
         c.Expect(got.status == code, "status " + std::to_string(got.status));
         c.Expect(EndsWithReport(got.out, code), "report: " + got.out);
-        if (n <= replaceAt) c.Expect(got.screen.find("Keys saved to") == std::string::npos, "said saved");
+        if (n <= save.saved) c.Expect(got.screen.find("Keys saved to") == std::string::npos, "said saved");
         c.Expect(got.screen.find("initialized") == std::string::npos, "said initialized");
       } else if (op == sim::Op::Size) {
         // The size is only a hint; the read that follows tells.
@@ -196,7 +231,7 @@ TEST_P(FaultMatrix, EveryCallFailsInTurn) {
         c.Expect(got.out.find("Runtime error") == std::string::npos, "report: " + got.out);
         c.Expect(got.screen.find("Unable to open file ") != std::string::npos, "screen: " + got.screen);
       }
-      ExpectFileIntact(c, s, clean, got, n, replaceAt, stopped);
+      ExpectFileIntact(c, s, clean, got, n, save.saved, stopped);
       survived += c.ok;
     }
   }
@@ -214,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, FaultMatrix, testing::Range(size_t(0), Scenar
                          });
 
 // Two failures in one run: the second one strikes while the first is
-// being handled (the close after a failed write, say).  The program still
+// being handled (the open in place after a write that came short, say).  The program still
 // stops with a report and the file is old or saved, never half.
 TEST(FaultPairs, ASecondFailureWhileTheFirstIsHandled) {
   int injected = 0, survived = 0;
@@ -228,8 +263,10 @@ TEST(FaultPairs, ASecondFailureWhileTheFirstIsHandled) {
           injected++;
           Outcome got = RunScenario(s, {{sim::Op::Any, int(a), e, false}, {sim::Op::Any, int(b), e, false}});
           Checks c;
-          c.Expect(got.status == 0 || got.status == e, "status " + std::to_string(got.status));
-          if (got.status == e) c.Expect(EndsWithReport(got.out, e), "report: " + got.out);
+          // On a full disk a failed open in place leaves the full disk's 101.
+          int full = s.diskFull ? 101 : e;
+          c.Expect(got.status == 0 || got.status == e || got.status == full, "status " + std::to_string(got.status));
+          if (got.status != 0) c.Expect(EndsWithReport(got.out, got.status), "report: " + got.out);
           bool intact = !got.exists ? !s.fileThere
                                     : (s.fileThere && got.bytes == OldRecord()) ||
                                           (!s.fileThere && got.bytes.empty()) || got.bytes == clean.bytes;

@@ -129,28 +129,37 @@ case $CASE in
     ;;
 
   full-disk)
+    # No room for a new file beside the old one: a whole record is written
+    # over the old file in place and cut to it, so the save goes on; an
+    # empty file has no room of its own and is given back as it was.
     mount_tmpfs full 16k
     make_record "$work/full/keys.cfg"
     : >"$work/full/empty.cfg"
     dd if=/dev/zero of="$work/full/filler" bs=1k count=64 2>/dev/null
     [ "$(df --output=avail "$work/full" | tail -1 | tr -d ' ')" = 0 ] || skip "could not fill the file system"
-    snapshot "$work/full/keys.cfg"
-    run "yn" -i "$work/full/keys"; expect_status 101 "-i on a full disk"; expect_report 101 "-i on a full disk"
-    expect_intact "$work/full/keys.cfg" "full disk"
+    (cd "$work/full" && ls -A) >"$work/listing"
     run "" -l "$work/full/keys"; expect_status 0 "-l on a full disk"
     [ "$(head -c 6 "$work/out" | od -An -c | tr -d ' ')" = '033[0;59' ] || fail "-l on a full disk sent: $out"
     # The editor's save, F2 typed as xterm sends it.
-    run $'\eOQdir\rXyn' -c "$work/full/keys"; expect_status 101 "-c save on a full disk"
-    expect_report 101 "-c save on a full disk"
-    # The line in words starts a line of its own after the prompt.
-    case "$err" in
-      *"Save Changes ? "$'\n'"tavik: $work/full/keys.cfg: disk full") ;;
-      *) fail "-c save on a full disk: no line in words after the prompt: $err" ;;
-    esac
-    expect_intact "$work/full/keys.cfg" "full disk, editor"
+    run $'\eOQcls\rXyn' -c "$work/full/keys"; expect_status 0 "-c save on a full disk"
+    run "" -d "$work/full/keys"
+    case "$out" in *" F2 = cls"*) ;; *) fail "-c save on a full disk not kept: $out" ;; esac
+    run "yn" -i "$work/full/keys"; expect_status 0 "-i on a full disk"
+    run n -i "$work/default"  # the default record, written the usual way
+    cmp -s "$work/full/keys.cfg" "$work/default.cfg" || fail "-i on a full disk: not the default record"
+    (cd "$work/full" && ls -A) | cmp -s - "$work/listing" || fail "full disk: files left: $(ls -A "$work/full")"
     snapshot "$work/full/empty.cfg"
     run "yn" -i "$work/full/empty"; expect_status 101 "-i of an empty file on a full disk"
+    expect_report 101 "-i of an empty file on a full disk"
     expect_intact "$work/full/empty.cfg" "full disk, empty file"
+    run $'\eOQdir\rXyn' -c "$work/full/empty"; expect_status 101 "-c save of an empty file on a full disk"
+    expect_report 101 "-c save of an empty file on a full disk"
+    # The line in words starts a line of its own after the prompt.
+    case "$err" in
+      *"Save Changes ? "$'\n'"tavik: $work/full/empty.cfg: disk full") ;;
+      *) fail "-c save on a full disk: no line in words after the prompt: $err" ;;
+    esac
+    expect_intact "$work/full/empty.cfg" "full disk, editor, empty file"
     ;;
 
   full-disk-in-place)

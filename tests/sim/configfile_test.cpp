@@ -183,41 +183,92 @@ TEST(OpenConfigFile, CreateFailureUnderCIsARuntimeError) {
   EXPECT_EQ(sim::pc.standardOutput.substr(0, 18), "Runtime error 003 ");
 }
 
-struct SaveFault {
-  sim::Op op;
-  int nth;
-  uint16_t error;
-  bool shortTransfer;
+struct SaveFailure {
+  std::vector<sim::Fault> faults;
   int status;
 };
 
 // A save that fails anywhere leaves the old file byte for byte as it was,
 // and no temporary file behind; the report and status are the failing
-// call's.  Initialize is the shortest way to a save: "y" to go on, "n" to
-// the editor, so the default table is written over the old record.
+// call's.  A new file that comes short (no room) sends the record to the
+// old file in place, and each of those calls may fail too.  Initialize is
+// the shortest way to a save: "y" to go on, "n" to the editor, so the
+// default table is written over the old record.
 TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
-  const SaveFault faults[] = {
-      {sim::Op::CreateBeside, 1, 3, false, 3}, {sim::Op::CreateBeside, 1, 4, false, 4},
-      {sim::Op::CreateBeside, 1, 5, false, 5}, {sim::Op::CreateBeside, 1, 152, false, 152},
-      {sim::Op::Write, 1, 0, true, 101},       {sim::Op::Write, 1, 5, false, 5},
-      {sim::Op::Write, 1, 157, false, 157},    {sim::Op::Close, 2, 5, false, 5},
-      {sim::Op::Close, 1, 6, false, 6},        {sim::Op::Replace, 1, 5, false, 5},
+  using sim::Op;
+  const sim::Fault noRoom = {Op::Write, 1, 0, true};
+  const SaveFailure failures[] = {
+      {{{Op::CreateBeside, 1, 3, false}}, 3},
+      {{{Op::CreateBeside, 1, 4, false}}, 4},
+      {{{Op::CreateBeside, 1, 5, false}}, 5},
+      {{{Op::CreateBeside, 1, 152, false}}, 152},
+      {{{Op::Write, 1, 5, false}}, 5},
+      {{{Op::Write, 1, 157, false}}, 157},
+      {{{Op::Close, 2, 5, false}}, 5},
+      {{{Op::Close, 1, 6, false}}, 6},
+      {{{Op::Replace, 1, 5, false}}, 5},
+      {{noRoom, {Op::Write, 2, 0, true}}, 101},
+      {{noRoom, {Op::InPlace, 1, 152, false}}, 101},
+      {{noRoom, {Op::Write, 2, 157, false}}, 157},
+      {{noRoom, {Op::Close, 2, 5, false}}, 5},
   };
   Record old = records::RecordWith({{2, "dir /w"}, {40, "exit"}});
-  for (const SaveFault& f : faults) {
+  for (const SaveFailure& f : failures) {
+    SCOPED_TRACE(testing::Message() << int(f.faults.back().op) << " " << f.faults.back().error);
     sim::Reset();
     sim::AddFile(DefaultName, old);
     sim::pc.keys = {'y', 'n'};
-    sim::pc.faults = {{f.op, f.nth, f.error, f.shortTransfer}};
+    sim::pc.faults = f.faults;
     int status = sim::Run(" -i");
     char want[32];
     snprintf(want, sizeof want, "Runtime error %03d at ", f.status);
-    EXPECT_EQ(status, f.status) << int(f.op) << " " << f.error;
+    EXPECT_EQ(status, f.status);
     EXPECT_EQ(sim::pc.standardOutput.substr(0, 21), want);
-    EXPECT_EQ(sim::pc.faultsHit, 1);
+    EXPECT_EQ(sim::pc.faultsHit, int(f.faults.size()));
     EXPECT_EQ(sim::FileBytes(DefaultName), old);
     EXPECT_EQ(sim::pc.files.size(), 1u) << "a temporary file was left";
     EXPECT_EQ(sim::ScreenText().find("initialized"), std::string::npos);
+  }
+}
+
+// A full disk has no room for the new file, but the old file's own space
+// takes the record, written over in place and cut to it: the editor's
+// save and initialize go on as ever.  A file shorter than the record (an
+// empty one made by the editor) needs room all the same: the save stops
+// with 101 and the file is what it was, its length too.
+TEST(SafeSave, AFullDiskSavesInTheOldFilesOwnSpace) {
+  struct FullDisk {
+    const char* tail;
+    fixtures::Keys keys;
+    size_t oldSize;
+    int status;
+  };
+  const fixtures::Keys edit = fixtures::Keys{sim::F(2)} + fixtures::Typed("dir\rXyn");
+  const FullDisk cases[] = {
+      {" -i", fixtures::Typed("yn"), 3200, 0},
+      {" -i", fixtures::Typed("yn"), 5000, 0},
+      {" -c", edit, 3200, 0},
+      {" -i", fixtures::Typed("yn"), 100, 101},
+      {" -c", edit, 0, 101},
+  };
+  for (const FullDisk& c : cases) {
+    SCOPED_TRACE(std::string(c.tail) + " over " + std::to_string(c.oldSize) + " bytes");
+    Record old = records::RecordWith({{5, "ver"}});
+    old.resize(c.oldSize, 'q');
+    sim::Reset();
+    sim::AddFile(DefaultName, old);
+    sim::FillDisk();
+    sim::pc.keys = c.keys;
+    EXPECT_EQ(sim::Run(c.tail), c.status);
+    EXPECT_EQ(sim::pc.files.size(), 1u) << "a temporary file was left";
+    if (c.status == 0) {
+      Record saved = c.tail[2] == 'c' ? records::WithCommands(old, {{2, "dir"}}) : records::DefaultRecord();
+      EXPECT_EQ(sim::FileBytes(DefaultName), saved);
+      EXPECT_EQ(sim::pc.standardOutput, "");
+    } else {
+      EXPECT_EQ(sim::FileBytes(DefaultName), old);
+      EXPECT_EQ(sim::pc.standardOutput.substr(0, 21), "Runtime error 101 at ");
+    }
   }
 }
 

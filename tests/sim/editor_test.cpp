@@ -439,22 +439,25 @@ TEST(Editor, WithCAndNoFileAnEmptyFileIsCreated) {
 // "Keys saved to ", no set question, and the file keeps what it held.
 TEST(Editor, AFailedSaveStopsWithTheRuntimeError) {
   const Record start = records::RecordWith({{7, "old"}});
-  const sim::Fault faults[] = {
-      {sim::Op::Write, 1, 0, true},
-      {sim::Op::Write, 1, 29, false},
-      {sim::Op::CreateBeside, 1, 5, false},
-      {sim::Op::Replace, 1, 5, false},
+  struct Failure {
+    std::vector<sim::Fault> faults;
+    int status;
   };
-  const int statuses[] = {101, 29, 5, 5};
-  for (int i = 0; i < 4; i++) {
-    SCOPED_TRACE(i);
+  const Failure failures[] = {
+      {{{sim::Op::Write, 1, 0, true}, {sim::Op::Write, 2, 0, true}}, 101},  // short beside it, and in place
+      {{{sim::Op::Write, 1, 29, false}}, 29},
+      {{{sim::Op::CreateBeside, 1, 5, false}}, 5},
+      {{{sim::Op::Replace, 1, 5, false}}, 5},
+  };
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.status);
     sim::Reset();
     sim::AddFile(File, start);
-    sim::pc.faults = {faults[i]};
+    sim::pc.faults = f.faults;
     sim::pc.keys = K(sim::F(2)) + Typed("dir\rXyy");
-    EXPECT_EQ(sim::Run(" -c keys"), statuses[i]);
+    EXPECT_EQ(sim::Run(" -c keys"), f.status);
     char head[40];
-    snprintf(head, sizeof head, "Runtime error %03d at ", statuses[i]);
+    snprintf(head, sizeof head, "Runtime error %03d at ", f.status);
     const std::string& out = sim::pc.standardOutput;
     ASSERT_EQ(out.rfind(head, 0), 0u) << out;
     EXPECT_EQ(sim::ScreenText(), KeyPromptRow + "\nSave Changes ? " + out.substr(0, out.size() - 2) + "\n");

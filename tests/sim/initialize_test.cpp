@@ -157,11 +157,12 @@ TEST(Initialize, ReadOnlyFileStopsWithRuntimeError5) {
   EXPECT_EQ(sim::FileBytes(Name), old);
 }
 
+// A write that comes short beside the file and in place too.
 TEST(Initialize, AFailedWriteStopsAndKeepsTheFile) {
   const Record old = records::RecordWith({{5, "old"}});
   sim::Reset();
   sim::AddFile(Name, old);
-  sim::pc.faults = {{sim::Op::Write, 1, 0, true}};
+  sim::pc.faults = {{sim::Op::Write, 1, 0, true}, {sim::Op::Write, 2, 0, true}};
   sim::pc.keys = Typed("yn");
   EXPECT_EQ(sim::Run(" -i"), 101);
   const std::string& out = sim::pc.standardOutput;
