@@ -50,7 +50,7 @@ const uint8_t* FindReplacement(KeyCode key, uint8_t* length);
 // keyboard), mark an extended key.
 inline KeyCode KeyOfKeystroke(uint16_t keystroke) {
   uint8_t character = uint8_t(keystroke);
-  if (character == 0 || (character == 0xE0 && keystroke >> 8)) return ExtendedKey(uint8_t(keystroke >> 8));
+  if (character == 0 || (character == 0xE0 && keystroke > 0xFF)) return ExtendedKey(uint8_t(keystroke >> 8));
   return character;
 }
 
@@ -63,8 +63,11 @@ extern "C" uint8_t TypeLeft;
 extern "C" {
 // When keystroke's key has a replacement, starts typing it and says so.
 bool StartReplacement(uint16_t keystroke);
-// The next keystroke of the replacement, as a BIOS keystroke: a character
-// with scan code 0, or an extended key's scan code with character 0.
+// The next keystroke of the replacement, as the BIOS gives it: an
+// extended key's scan code with character 0, or a character with the scan
+// code of its key on a US keyboard (with Shift or Ctrl as the character
+// needs them), so that a program that looks at the scan code sees Enter,
+// Esc, Tab and the digits as the keys they are.
 uint16_t PeekKeystroke();
 uint16_t NextKeystroke();
 }
