@@ -82,7 +82,7 @@ bool ScreenNamesRunErrors();
 #endif
 
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
-bool TavikdrvInstalled();    // INT 2Fh AX=D400h answers AL=FFh, BX=544Bh
+bool TavikdrvInstalled();    // INT 2Fh AX=D400h answers AL=FFh, BX=544Bh (and holds its replacements)
 uint8_t VideoMode();         // AL of INT 10h AH=0Fh
 
 // The command tail (the bytes after the length byte at PSP:80h) and the

@@ -72,6 +72,11 @@ uint8_t ArgumentsGiven;
 }  // namespace
 
 void PlatformStart() {
+  // TAVIKDRV, which under /A gives every program its replacements, holds
+  // them from a program that makes its check until that program ends: the
+  // editor reads the real keys.  Made before any DOS call, in which a
+  // kernel may look at the keyboard.
+  TavikdrvInstalled();
   Psp = OwnSegment();
   EnvironmentSegment = FarWord(Psp, PspEnvironment);
   HookVectors();

@@ -6,9 +6,10 @@
 # reassignments; the start-up code (the end of this file and install.cpp)
 # lies where those go and is given up when the driver stays resident.
 #
-# Console output (INT 21h 02h, 06h, 09h, 40h) and key reads for DOS (INT
-# 16h) run on the driver's stack, where the C++ code can run: -m16 code,
-# which needs DS = ES = SS = CS and addresses with 32-bit registers.
+# Console output (INT 21h 02h, 06h, 09h, 40h) and key reads (INT 16h)
+# for DOS, or under /A for every program, run on the driver's stack, where
+# the C++ code can run: -m16 code, which needs DS = ES = SS = CS and
+# addresses with 32-bit registers.
 # Interrupts stay on while they do, off only for a few instructions:
 # while an entry takes the driver's stack (Enter) and gives it back
 # (Leave), and while a call comes back to it (BackToDriver), whatever the
@@ -32,10 +33,12 @@
 #include "realmode/needs386.inc"
 #include "realmode/tavikdrv.h"
 #include "tavikdrv/dos/frame.h"
+#include "tavikdrv/dos/resident.h"
 
         .code16
         .set    ResultFlags, 0x08D5  # CF PF AF ZF SF OF
         .set    Esc, 27
+        .set    AnsiCheck, 0x1A00    # the standard ANSI driver's installation check
         .set    BiosSegment, 0xF000
 
         .section .text.start,"ax"
@@ -204,19 +207,22 @@ Hook21:
 Pass21: ljmp    *%cs:Old21
 
 # A program ends (INT 21h 00h, 31h, 4Ch, or INT 20h): what it left
-# untyped is dropped, and a console read it was in is over, and so is a
-# call of the driver's it was in: ended by Ctrl-C, DOS never returns to
-# it, and the stack is free again.
+# untyped is dropped, a console read it was in is over, and so is a call
+# of the driver's it was in (ended by Ctrl-C, DOS never returns to it, and
+# the stack is free again), and a hold of its keys.
 Ending: call    ProgramEnds
         jmp     Pass21
 Hook20: call    ProgramEnds
         ljmp    *%cs:Old20
 ProgramEnds:
         movb    $0, %cs:TypeLeft
-        movw    $0, %cs:Busy         # and ConsoleReading
+        push    %ax
+        mov     %cs:Mode, %ax        # Busy clear, ServeAll as the mode sets it
+        mov     %ax, %cs:Busy
+        pop     %ax
         ret
 
-# The caller's read, with INT 16h reads meanwhile counted as DOS's own.
+# The caller's read, with INT 16h reads meanwhile served as DOS's own.
 # A read of a handle (3Fh) is one only where the handle is the console
 # input: a kernel that peeks at the keyboard inside a file read (FreeDOS
 # with BREAK ON) must get the real keys there, and start no replacement.
@@ -229,11 +235,11 @@ Return21:
         sti
         retf    $2
 ReadConsole:
-        incb    %cs:ConsoleReading
+        incb    %cs:ServeAll
         pushf
         lcall   *%cs:Old21
         pushf
-        decb    %cs:ConsoleReading
+        decb    %cs:ServeAll
         popf
         ret
 
@@ -465,8 +471,9 @@ PassOut:
 
 # ---- INT 16h: reads (00h, 10h) and tests (01h, 11h) for DOS console input
 # (made from the BIOS segment by the DOSBox shell, or while DOS reads the
-# console) take the replacement's keystrokes, or the next key, which
-# starts its replacement if it has one.  Other callers get the real keys.
+# console), and under /A those of every caller, take the replacement's
+# keystrokes, or the next key, which starts its replacement if it has one.
+# Other callers get the real keys.
 
 Hook16:
         test    $0xEE, %ah
@@ -476,7 +483,7 @@ Hook16:
         cmpw    $BiosSegment, ReturnCS(%bp)
         pop     %bp
         je      Keyboard
-        cmpb    $0, %cs:ConsoleReading
+        cmpb    $0, %cs:ServeAll
         je      KeyChain
 # No replacement pending, the key waiting is peeked at; one that has no
 # replacement for certain (KeyMarks: its character's bit and its scan
@@ -512,9 +519,10 @@ KeyNext:
         test    $1, %bl
         jz      1f
         calll   PeekKeystroke
-        jmp     2f
+        jmp     KeyShown
 1:      calll   NextKeystroke
-2:      mov     %ax, FrameAX(%bp)
+KeyShown:
+        mov     %ax, FrameAX(%bp)
 KeyGiven:
         test    %sp, %sp             # ZF clear: a keystroke
         jmp     Answer
@@ -527,41 +535,56 @@ KeyFromBios:
         jz      1f
         sahf
         jz      Answer               # a test, and no key waits
-1:      movzwl  FrameAX(%bp), %eax
+1:      mov     FrameAX(%bp), %ax    # the C++ code widens what it is given
         calll   StartReplacement
         test    %al, %al
         jz      KeyGiven             # no replacement: the key itself
         test    $1, %bl
         jz      KeyNext
-        mov     %bl, %ah             # a test: the key is read, its replacement shown
-        and     $0x10, %ah
-        call    CallOld16
-        jmp     KeyNext
+        calll   PeekKeystroke        # a test: the replacement's first keystroke
+        movb    $0, TypeLeft         # shown, and the key left for the read
+        jmp     KeyShown
 
 # ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
 # BX = "TK", CX = this entry's offset (the same build) and ES = the
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
+# This check and the standard ANSI driver's (AX = 1A00h, passed on) hold
+# the replacements from the program that makes them, until it ends: its
+# own key reads get the real keys, /A or not.  TAVIK makes the ANSI check
+# at its start, whatever its version, and this one first of all.
 
 Hook2F:
+        cmp     $AnsiCheck, %ax
+        je      1f
         cmp     $TavikdrvCheck, %ax
-        jne     1f
+        jne     Pass2F
         mov     $0xFF, %al
         mov     $TavikdrvSignature, %bx
         mov     $Hook2F, %cx
         push    %cs
         pop     %es
+1:      andb    $~ServeEveryCaller, %cs:ServeAll
+        test    %al, %al             # the ANSI check, 0 in AL, goes on
+        jz      Pass2F
         iret
-1:      ljmp    *%cs:Old2F
+Pass2F: ljmp    *%cs:Old2F
 
         .data
-        .globl  Old21, Old16, Old2F, Old20
+        .globl  Old21, Old16, Old2F, Old20, Mode
         .balign 2                    # far pointers, read by ljmp and lcall
 Old21:  .long   0
 Old16:  .long   0
 Old2F:  .long   0
 Old20:  .long   0
+# The mode, which every program end puts in Busy and ServeAll, one word:
+# Busy clear, and ServeEveryCaller in ServeAll under /A (ModeAllPrograms).
+# TAVIKDRV sets it at its start, and /A and /D while it is loaded.
+Mode:   .word   0
 Busy:   .byte   0                    # the driver's stack is in use
-ConsoleReading: .byte 0              # a DOS console read is under way (behind Busy: cleared as one word)
+# Every caller's INT 16h reads and tests take the replacements while it is
+# not 0: its low bits count the DOS console reads under way, and
+# ServeEveryCaller stands for /A while no program holds the keys.
+ServeAll: .byte 0
 
 # Set before they are read: no first value, and not in the file.
         .bss

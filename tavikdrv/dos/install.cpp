@@ -1,6 +1,6 @@
 // TAVIKDRV's start: installs the driver and stays resident, in upper
-// memory where DOS has it, or with /U unloads the installed one, or with
-// /? shows its help.  This code lies where the resident driver keeps its
+// memory where DOS has it, or switches the installed one's mode (/A, /D),
+// or with /U unloads it, or with /? shows its help.  This code lies where the resident driver keeps its
 // reassignments: it is given up when the driver stays, so it keeps no
 // variables of its own.
 #include <stdint.h>
@@ -94,17 +94,17 @@ uint16_t UpperBlock(uint16_t paragraphs) {
   return segment;
 }
 
-// Installs the driver in upper memory when UPPER and DOS has a block free
-// there, else in conventional memory from its PSP on.
-[[noreturn]] void Install(bool upper) {
-  bool sameBuild;
-  if (Installed(sameBuild)) {
-    Say("TAVIKDRV is already installed\r\n$");
-    End(1);
-  }
+// The mode's name, as the loading line and a switch say it.
+void SayMode(uint16_t mode) { Say(mode ? " for all programs\r\n$" : " for DOS reads only\r\n$"); }
+
+// Installs the driver in MODE (Mode's word), in upper memory when UPPER
+// and DOS has a block free there, else in conventional memory from its
+// PSP on.
+[[noreturn]] void Install(bool upper, uint16_t mode) {
   uint16_t paragraphs = uint16_t((uintptr_t(__resident_end) + 15) >> 4);
   uint16_t segment = upper ? UpperBlock(paragraphs) : 0;
-  Say(segment ? "TAVIKDRV installed in upper memory\r\n$" : "TAVIKDRV installed in conventional memory\r\n$");
+  Say(segment ? "TAVIKDRV installed in upper memory,$" : "TAVIKDRV installed in conventional memory,$");
+  SayMode(mode);
   // The environment is not needed resident.
   uint16_t environment = FarWord(OwnSegment(), PspEnvironment);
   if (environment) {
@@ -125,6 +125,7 @@ uint16_t UpperBlock(uint16_t paragraphs) {
   uint16_t from = Near(ResidentLoad);
   for (uint16_t at = Near(ResidentStart); at < Near(ResidentDataEnd); at += 2, from += 2)
     SetFarWord(to, at, FarWord(OwnSegment(), from));
+  SetFarWord(to, Near(&Mode), mode);  // at work from this program's end on
   for (const Hook& h : Hooks) {
     SetFarPointer(to, Near(h.old), Vector(h.vector));
     SetVector(h.vector, FarPointer(to, h.entry));
@@ -140,19 +141,18 @@ uint16_t UpperBlock(uint16_t paragraphs) {
   End(0);
 }
 
-// Unloads the installed driver when every vector it hooked still leads to
-// it: its old vectors go back and its memory is freed.
-[[noreturn]] void Unload() {
-  bool sameBuild;
-  uint16_t segment = Installed(sameBuild);
-  if (!segment) {
-    Say("TAVIKDRV is not installed\r\n$");
-    End(1);
-  }
-  if (!sameBuild) {
-    Say("TAVIKDRV cannot unload: another version of it is installed\r\n$");
-    End(1);
-  }
+// The installed driver, SEGMENT, switched to MODE: its Mode word, which
+// its ProgramEnds puts to work when this program ends.
+[[noreturn]] void Switch(uint16_t segment, uint16_t mode) {
+  SetFarWord(segment, Near(&Mode), mode);
+  Say("TAVIKDRV now$");
+  SayMode(mode);
+  End(0);
+}
+
+// Unloads the installed driver, SEGMENT, when every vector it hooked still
+// leads to it: its old vectors go back and its memory is freed.
+[[noreturn]] void Unload(uint16_t segment) {
   for (const Hook& h : Hooks) {
     if (Vector(h.vector) != FarPointer(segment, h.entry)) {
       Say("TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n$");
@@ -174,32 +174,97 @@ uint16_t UpperBlock(uint16_t paragraphs) {
       "extended ANSI driver (DOSBox, plain DOS), it takes the key definitions\r\n"
       "that TAVIK -L writes, and a programmed key then types its command.\r\n\r\n"
       "  TAVIKDRV      installs it (in AUTOEXEC.BAT, before TAVIK -L), in upper\r\n"
-      "                memory when DOS has a block free there\r\n"
+      "                memory when DOS has a block free there, for DOS reads\r\n"
+      "                only: the keys type at the prompt and where a program\r\n"
+      "                reads standard input\r\n"
       "  TAVIKDRV /L   installs it in conventional memory\r\n"
+      "  TAVIKDRV /A   for all programs: the keys type in programs that read the\r\n"
+      "                keyboard through the BIOS as well (editors), not in those\r\n"
+      "                that read it themselves (many games); at the install\r\n"
+      "                (TAVIKDRV /L /A too) or while installed\r\n"
+      "  TAVIKDRV /D   for DOS reads only, while installed\r\n"
       "  TAVIKDRV /U   unloads it\r\n"
       "  TAVIKDRV /?   shows this help\r\n$");
   End(status);
 }
 
+// A line, then the help, and status 1.
+[[noreturn]] void Refuse(const char* line) {
+  Say(line);
+  Help(1);
+}
+
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+// The options, a bit each.
+enum : uint8_t { LowOption = 1, AllOption = 2, DosOption = 4, UnloadOption = 8, HelpOption = 16 };
+
+// The bit of option LETTER, 0 for a letter that names none.
+uint8_t OptionBit(char letter) {
+  const char letters[] = "LADU?";
+  for (uint8_t i = 0; letters[i]; i++)
+    if (letters[i] == letter) return uint8_t(1 << i);
+  return 0;
+}
+
+// The options of the command tail: words of "/" or "-" and a letter,
+// several of them in one word too ("/L/A").  A word that holds anything
+// else is named, and the help shown.
+uint8_t TailOptions(uint16_t psp) {
+  uint8_t length = TailLength(psp), options = 0;
+  for (uint8_t at = 0; at < length;) {
+    if (TailByte(psp, at) == ' ') {
+      at++;
+      continue;
+    }
+    uint8_t word = at;
+    for (; at < length && TailByte(psp, at) != ' '; at = uint8_t(at + 2)) {
+      char lead = char(TailByte(psp, at));
+      uint8_t bit = at + 1 < length ? OptionBit(Upper(char(TailByte(psp, uint8_t(at + 1))))) : 0;
+      if ((lead == '/' || lead == '-') && bit) {
+        options |= bit;
+        continue;
+      }
+      while (at < length && TailByte(psp, at) != ' ') at++;
+      Say("TAVIKDRV: unknown option $");
+      Regs r = Call(0x4000, 1, uint16_t(at - word), uint16_t(PspTail + word));
+      InterruptCall<0x21>(r);
+      Refuse("\r\n$");
+    }
+  }
+  return options;
+}
 
 }  // namespace
 
-// The option is the command tail's first word: none, /L, /U or /? (or
-// -L, -U, -?).
+// The options are /L, /A, /D, /U and /? (or -L, -A, -D, -U, -?), in
+// either case: /L goes with /A or /D, /U alone, and /? shows the help
+// whatever else is given.  While the driver is installed, /A and /D
+// switch its mode.
 void DriverMain() {
-  uint16_t psp = OwnSegment();
-  uint8_t length = TailLength(psp);
-  uint8_t at = 0;
-  while (at < length && TailByte(psp, at) == ' ') at++;
-  if (at == length) Install(true);
-  char lead = char(TailByte(psp, at));
-  char letter = at + 1 < length ? Upper(char(TailByte(psp, uint8_t(at + 1)))) : '\0';
-  bool alone = at + 2 >= length || TailByte(psp, uint8_t(at + 2)) == ' ';
-  if ((lead == '/' || lead == '-') && alone) {
-    if (letter == 'L') Install(false);
-    if (letter == 'U') Unload();
-    if (letter == '?') Help(0);
+  uint8_t options = TailOptions(OwnSegment());
+  if (options & HelpOption) Help(0);
+  if ((options & AllOption) && (options & DosOption)) Refuse("TAVIKDRV: /A or /D, not both\r\n$");
+  if ((options & UnloadOption) && options != UnloadOption) Refuse("TAVIKDRV: /U goes alone\r\n$");
+  uint16_t mode = options & AllOption ? ModeAllPrograms : 0;
+  bool sameBuild;
+  uint16_t segment = Installed(sameBuild);
+  if (!segment) {
+    if (options & UnloadOption) {
+      Say("TAVIKDRV is not installed\r\n$");
+      End(1);
+    }
+    Install(!(options & LowOption), mode);
   }
-  Help(1);
+  if (!(options & (AllOption | DosOption | UnloadOption))) {
+    Say("TAVIKDRV is already installed\r\n$");
+    End(1);
+  }
+  if (!sameBuild) {
+    Say(options & UnloadOption ? "TAVIKDRV cannot unload: another version of it is installed\r\n$"
+                               : "TAVIKDRV cannot switch: another version of it is installed\r\n$");
+    End(1);
+  }
+  if (options & UnloadOption) Unload(segment);
+  Switch(segment, mode);
 }

@@ -21,11 +21,16 @@
 ;                       (0 when DOS links none)
 ;   2Fh n               the first n words of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
+;   00h n               n keystrokes read through the BIOS, as a full-screen
+;                       program reads them: INT 16h 01h until one waits,
+;                       then 00h
+;   10h n               the same with 11h and 10h
 ; NAME.CIN holds a byte for each 01h, 08h, 0Bh and 44h call (AL), for each 0Ah
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
 ; AL when a key came, else 0 and AL, for each 40h call the count written
-; (FFFFh on failure), for each 48h call a word, and for each 2Fh record
-; its n words.
+; (FFFFh on failure), for each 48h call a word, for each 2Fh record its
+; n words, and for each keystroke of a 00h or 10h record the word the
+; test showed and the word the read gave.
         org 100h
         bits 16
 
@@ -94,6 +99,10 @@ start:
         je .direct
         cmp bl, 2Fh
         je .driver
+        cmp bl, 00h
+        je .bios
+        cmp bl, 10h
+        je .bios
         jmp .done                   ; not a record: stop here
 
 .bytes: test cx, cx
@@ -181,6 +190,30 @@ start:
 .came:  xchg al, ah
         stosw
         jmp .record
+
+.bios:  test cx, cx
+        jz .next
+.key:   push cx
+        push es
+        push 40h
+        pop es
+        mov cx, [es:6Ch]            ; polls for 5 s at most (91 ticks): where
+.poll:  mov ah, bl                  ; the keys run out, the read ends the run
+        inc ah
+        int 16h
+        jnz .waits
+        mov ax, [es:6Ch]
+        sub ax, cx
+        cmp ax, 91
+        jb .poll
+.waits: pop es
+        stosw
+        mov ah, bl
+        int 16h
+        stosw
+        pop cx
+        loop .key
+.next:  jmp .record
 
 .driver:
         push si

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "dosbox.h"
+#include "reader.h"
 #include "tavikdrv/dos/resident.h"
 #include "tavikdrv/sequence.h"
 #include "tests/common/records.h"
@@ -216,7 +217,40 @@ Script ColourOutput(bool withDefinitions) {
   return s.Call(0x09, next()).Call(0x02, next()).Call(0x06, next());
 }
 
+// ---- Programs that read the keys through the BIOS, as full-screen
+// programs do: CONIO's 00h and 10h records (reader.h).
+
+// The keys of BIOS.CFG: F2 and F3 read by those programs; Shift F5 and
+// Alt F10 too, which the key editor must read as the keys they are.
+const std::vector<int> BiosKeys = {2, 3, 15, 40};
+std::string BiosCommand(int key) { return Echo(FortyKeys()[size_t(key - 1)].name, "BIOS.TXT"); }
+Record BiosTable() {
+  Record r = records::DefaultRecord();
+  for (int key : BiosKeys) records::Put(r, key, Definition(FortyKeys()[size_t(key - 1)], BiosCommand(key)));
+  return r;
+}
+std::vector<uint16_t> BiosTyped(int key) { return Keystrokes(BiosCommand(key) + "\r"); }
+// A reader of F2's command, and the key behind it.
+Script ReadsF2() { return Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, 1); }
+
+// The editor gives F2, Shift F5 and Alt F10 commands, and saves them.
+std::vector<uint16_t> EditorKeys() {
+  return Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
+}
+Record EditorSaved() { return records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}); }
+
 // ---- The session.
+
+// Options that TAVIKDRV refuses, with the line it says before its help.
+struct Refusal {
+  std::string name, tail, line;
+};
+const std::vector<Refusal> OptionRefusals = {
+    {"BADOPT", " /LX", "TAVIKDRV: unknown option /LX"},
+    {"BADWORD", " /L A", "TAVIKDRV: unknown option A"},
+    {"BADBOTH", " /A/D", "TAVIKDRV: /A or /D, not both"},
+    {"BADUNL", " /U /L", "TAVIKDRV: /U goes alone"},
+};
 
 struct Session {
   fs::path driveC;
@@ -227,12 +261,14 @@ struct Session {
   void Line(const std::string& line) { batch += line + "\r\n"; }
   void File(const std::string& name, const Bytes& bytes) { WriteFile(driveC / name, bytes); }
   // KEYRUN NAME PROGRAM TAIL, with these keys; standard output caught in
-  // NAME.OUT, or left on the screen.
+  // NAME.OUT, or left on the screen.  The set-up goes once it has run: the
+  // root of the FreeDOS floppy holds 224 names.
   void Run(const std::string& name, const std::string& program, const std::string& tail, const Setup& setup,
            bool caught = true) {
     WriteSetup(driveC / (name + ".KEY"), setup);
     cases.push_back(name);
     Line("KEYRUN " + name + " " + program + tail + (caught ? " > " + name + ".OUT" : ""));
+    Line("del " + name + ".KEY");
   }
   // The keys typed at a nested shell's prompt, then "exit".
   void Shell(const std::string& name, std::vector<uint16_t> keys) {
@@ -242,6 +278,7 @@ struct Session {
   void Conio(const std::string& name, const Script& script, const std::vector<uint16_t>& keys = {}) {
     File(name + ".CIO", script.bytes);
     Run(name, "\\CONIO.COM", " " + name, {.mode = 3, .fault = ShellEnds, .keys = keys}, false);
+    Line("del " + name + ".CIO");
   }
   // TAVIKDRV with TAIL, its output in NAME.OUT; NAME noted in REFUSED.TXT
   // when it ends with a status of 1 or more.
@@ -275,7 +312,7 @@ void BuildSession(Session& s) {
   // needs at zero it must set itself.
   s.Conio("DIRTY", Script().Ask(0x48, 2));
   s.Driver("HELP", " /?");
-  s.Driver("BADOPT", " /X");
+  for (const Refusal& r : OptionRefusals) s.Driver(r.name, r.tail);
   s.Driver("LOAD1", "");
   s.Free("FREE1");
   s.Driver("LOAD2", "");
@@ -374,6 +411,43 @@ void BuildSession(Session& s) {
   s.Driver("LOWOUT", " /U");
   s.Free("FREE8");
 
+  // For all programs (/A): a program reading the keys through the BIOS
+  // gets F2's command, keystroke by keystroke, and F3's through the
+  // functions of the enhanced keyboard.  TAVIK's editor, of this build and
+  // of one from before the driver held its keys for it, reads the real
+  // keys, and the keys come back on every way out of it.  /D and /A switch
+  // the driver; /U unloads it in either mode.
+  s.File("BIOS.CFG", BiosTable());
+  s.Driver("ALLIN", " /A");
+  s.Line("TAVIK -l BIOS.CFG -q");
+  s.Conio("BIOSA",
+          Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, uint8_t(BiosTyped(3).size())).Ask(0x00, 1),
+          {F(2), F(3), 'z'});
+  s.Run("EDITA", "\\TAVIK.EXE", " -c EDITA.CFG", {.keys = EditorKeys()});
+  if (TAVIK_EARLIER_PATH[0]) {
+    s.File("EARLIER.EXE", ReadFile(TAVIK_EARLIER_PATH));
+    s.Run("EDITOLD", "\\EARLIER.EXE", " -c EDITOLD.CFG", {.keys = EditorKeys()});
+  }
+  s.Conio("AFTEREND", ReadsF2(), {F(2), 'z'});
+  s.Run("BREAKA", "\\TAVIK.EXE", " -c BREAKA.CFG", {.keys = {F(2), Break}});
+  s.Conio("AFTERBRK", ReadsF2(), {F(2), 'z'});
+  s.Shell("PROMPTB", {F(2)});
+  s.Run("ERRA", "\\TAVIK.EXE", " -c ERRA.CFG", {.fault = 3, .keys = Keys({{F(2)}, Text("x\rxy")})});
+  s.Conio("AFTERERR", ReadsF2(), {F(2), 'z'});
+  s.Shell("PROMPTE", {F(2)});
+  s.Driver("DOSIN", " /D");
+  s.Conio("BIOSD", Script().Ask(0x00, 1).Ask(0x10, 1), {F(2), 'z'});
+  s.Driver("ALLAGAIN", " /A");
+  s.Conio("BIOSA2", ReadsF2(), {F(2), 'z'});
+  s.Driver("ALLOUT", " /U");
+  s.Free("FREE9");
+  s.Driver("LOWALL", " /L /A");
+  s.Line("TAVIK -l BIOS.CFG -q");
+  s.Conio("BIOSLOW", ReadsF2(), {F(2), 'z'});
+  s.Driver("DOSLOW", " -d");
+  s.Driver("LOWOUT2", " /U");
+  s.Free("FREE10");
+
   // Without a driver the keys are not set; a driver of another make, which
   // stays loaded to the end, takes them.
   s.Run("NODRV", "\\TAVIK.EXE", " -l RED.CFG", {}, false);
@@ -440,8 +514,9 @@ unsigned LowResident(const Machine& m) { return (Paragraphs(m, "FREE6") - Paragr
 // DOSBox's own DOS has upper memory free (umb=true by default); the FreeDOS
 // floppy loads nothing that provides it.
 bool HasUpperMemory(const Machine& m) { return !IsFreeDos(m); }
-std::string InstalledLine(const Machine& m) {
-  return HasUpperMemory(m) ? "TAVIKDRV installed in upper memory\r\n" : "TAVIKDRV installed in conventional memory\r\n";
+std::string InstalledLine(const Machine& m, const std::string& mode = "DOS reads only") {
+  return std::string("TAVIKDRV installed in ") + (HasUpperMemory(m) ? "upper" : "conventional") + " memory, for " +
+         mode + "\r\n";
 }
 
 // MEM's free conventional memory, in KB.
@@ -641,9 +716,15 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
         << "unloading gives all its memory back";
   }
   EXPECT_EQ(MemFree(M(), "FREE4"), MemFree(M(), "FREE0"));
-  EXPECT_NE(C("HELP.OUT").find("TAVIKDRV /U"), std::string::npos) << C("HELP.OUT");
-  EXPECT_EQ(C("BADOPT.OUT"), C("HELP.OUT")) << "an unknown option shows the help and installs nothing";
-  EXPECT_EQ(C("REFUSED.TXT"), Logged({"BADOPT", "LOAD2", "UNLOAD2"})) << "each refusal ends with status 1";
+  for (const char* option : {"TAVIKDRV /U", "TAVIKDRV /A", "TAVIKDRV /D"})
+    EXPECT_NE(C("HELP.OUT").find(option), std::string::npos) << C("HELP.OUT");
+  std::vector<std::string> refused;
+  for (const Refusal& r : OptionRefusals) {
+    EXPECT_EQ(C(r.name + ".OUT"), r.line + "\r\n" + C("HELP.OUT")) << "the help, and nothing installed";
+    refused.push_back(r.name);
+  }
+  refused.insert(refused.end(), {"LOAD2", "UNLOAD2"});
+  EXPECT_EQ(C("REFUSED.TXT"), Logged(refused)) << "each refusal ends with status 1";
   EXPECT_EQ(C("LOAD1.OUT"), InstalledLine(M()));
   EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
   EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
@@ -679,7 +760,7 @@ TEST_P(Driver, LoadedAgainAfterUnloading) {
 // /L keeps the driver in conventional memory, its keys work there, and
 // /U gives that memory back.
 TEST_P(Driver, TheLowOptionKeepsItInConventionalMemory) {
-  EXPECT_EQ(C("LOWIN.OUT"), "TAVIKDRV installed in conventional memory\r\n");
+  EXPECT_EQ(C("LOWIN.OUT"), "TAVIKDRV installed in conventional memory, for DOS reads only\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE6"), Paragraphs(M(), "FREE0"));
   EXPECT_EQ(UpperParagraphs(M(), "FREE6"), UpperParagraphs(M(), "FREE0"));
   EXPECT_GT(LowResident(M()), 0u);
@@ -694,6 +775,63 @@ TEST_P(Driver, TheLowOptionKeepsItInConventionalMemory) {
   EXPECT_EQ(C("LOW.TXT"), Logged({"LOW"}));
   EXPECT_EQ(C("LOWOUT.OUT"), "TAVIKDRV unloaded\r\n");
   for (size_t upper : {0, 1}) EXPECT_EQ(Paragraphs(M(), "FREE8", upper), Paragraphs(M(), "FREE6", upper));
+}
+
+// Under /A a program that reads the keys through the BIOS gets each
+// keystroke of a replacement, as the test before the read shows it; with
+// /D the real key.
+TEST_P(Driver, AllProgramsGetTheCommandsUnderA) {
+  EXPECT_EQ(C("ALLIN.OUT"), InstalledLine(M(), "all programs"));
+  Outcome("BIOSA");
+  std::vector<uint16_t> f2 = BiosTyped(2);
+  ASSERT_EQ(f2.front(), 0x1265) << "e, as its key types it";
+  ASSERT_EQ(f2.back(), Enter);
+  EXPECT_EQ(C("BIOSA.CIN"), ReaderSaw(Keys({f2, BiosTyped(3), {'z'}})));
+  EXPECT_EQ(C("DOSIN.OUT"), "TAVIKDRV now for DOS reads only\r\n");
+  Outcome("BIOSD");
+  EXPECT_EQ(C("BIOSD.CIN"), ReaderSaw({F(2), 'z'}));
+  EXPECT_EQ(C("ALLAGAIN.OUT"), "TAVIKDRV now for all programs\r\n");
+  Outcome("BIOSA2");
+  EXPECT_EQ(C("BIOSA2.CIN"), ReaderSaw(Keys({f2, {'z'}})));
+}
+
+// TAVIK's editor gets the real keys under /A, in the build of today and in
+// one from before it asked the driver to hold its keys.
+TEST_P(Driver, TheEditorReadsTheRealKeysUnderA) {
+  const std::vector<std::string> screen = {"Enter a Function Key to setup or \"X\" to quit : ", "Save Changes ? "};
+  for (std::string name : {"EDITA", "EDITOLD"}) {
+    if (name == "EDITOLD" && !TAVIK_EARLIER_PATH[0]) GTEST_SKIP() << "no earlier TAVIK.EXE: not a git work tree";
+    const Result& r = Outcome(name);
+    EXPECT_EQ(Rows(r, 3), Lines({screen[0], screen[1], "Keys saved to " + name + ".CFG"})) << name;
+    EXPECT_EQ(ReadFile(M().DriveC() / (name + ".CFG")), EditorSaved()) << name;
+  }
+}
+
+// A normal end, Ctrl-Break and a run-time error: after each the programs
+// that read through the BIOS get the commands again, and the prompt does.
+TEST_P(Driver, EveryWayOutOfTheEditorGivesTheKeysBack) {
+  Outcome("BREAKA", 255);
+  Outcome("ERRA", 101);
+  for (std::string name : {"AFTEREND", "AFTERBRK", "AFTERERR"}) {
+    Outcome(name);
+    EXPECT_EQ(C(name + ".CIN"), ReaderSaw(Keys({BiosTyped(2), {'z'}}))) << name;
+  }
+  Outcome("PROMPTB");
+  Outcome("PROMPTE");
+  EXPECT_EQ(C("BIOS.TXT"), Logged({"F2", "F2"}));
+}
+
+// /A beside /L, /D written with "-", and /U in either mode: all the memory
+// comes back.
+TEST_P(Driver, SwitchedWhileLoadedAndUnloadedFromEitherMode) {
+  EXPECT_EQ(C("ALLOUT.OUT"), "TAVIKDRV unloaded\r\n");
+  EXPECT_EQ(C("LOWALL.OUT"), "TAVIKDRV installed in conventional memory, for all programs\r\n");
+  Outcome("BIOSLOW");
+  EXPECT_EQ(C("BIOSLOW.CIN"), ReaderSaw(Keys({BiosTyped(2), {'z'}})));
+  EXPECT_EQ(C("DOSLOW.OUT"), "TAVIKDRV now for DOS reads only\r\n");
+  EXPECT_EQ(C("LOWOUT2.OUT"), "TAVIKDRV unloaded\r\n");
+  for (std::string name : {"FREE9", "FREE10"})
+    for (size_t upper : {0, 1}) EXPECT_EQ(Paragraphs(M(), name, upper), Paragraphs(M(), "FREE8", upper)) << name;
 }
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
