@@ -478,19 +478,19 @@ PassOut:
 Hook16:
         test    $0xEE, %ah
         jnz     KeyChain
+        cmpb    $0, %cs:ServeAll
+        jne     Keyboard
         push    %bp
         mov     %sp, %bp
         cmpw    $BiosSegment, ReturnCS(%bp)
         pop     %bp
-        je      Keyboard
-        cmpb    $0, %cs:ServeAll
-        je      KeyChain
+        jne     KeyChain
 # No replacement pending, the key waiting is peeked at; one that has no
 # replacement for certain (KeyMarks: its character's bit and its scan
 # code's are clear) is left to the handler before ours.
 Keyboard:
-        call    Pending
-        jnz     KeyParse
+        cmpb    $0, %cs:TypeLeft     # a replacement pending
+        jne     KeyParse
         push    %ax
         push    %bx
         or      $1, %ah

@@ -1,6 +1,11 @@
-; KEYTIME.COM NAME: times one INT 21h 0Ah read of the keys that NAME.KEY
-; lists (words, scan code << 8 | character, as the BIOS stores them), in
-; cycles read with RDTSC, and writes the figures to NAME.TIM.
+; KEYTIME.COM NAME [BIOS|LINE]: times one INT 21h 0Ah read of the keys
+; that NAME.KEY lists (words, scan code << 8 | character, as the BIOS
+; stores them), in cycles read with RDTSC, and writes the figures to
+; NAME.TIM.  With BIOS the keys are read as a full-screen program reads
+; them, up to Enter: each waited for with INT 16h 01h, read with 00h and
+; shown in video memory; with LINE the whole line, 80 cells, is drawn
+; again after each key as well, as an editor keeps the line it edits on
+; view.
 ;
 ; The BIOS keyboard buffer, emptied, gets the first 14 keys; a hook of
 ; INT 16h laid over whatever is there (a key driver among them) notes the
@@ -25,7 +30,15 @@ start:
         mov eax, '.KEY'
         call take_name
         mov [ext_at], bx
-        mov ax, 3D00h
+        call skip_blanks
+        mov al, [si]
+        cmp al, 0Dh
+        je .mode
+        mov byte [bios], 1
+        cmp al, 'L'
+        jne .mode
+        mov byte [bios], 2
+.mode:  mov ax, 3D00h
         mov dx, file_name
         int 21h
         jc .keys_read
@@ -65,10 +78,14 @@ start:
         mov byte [line], 127
         rdtsc
         mov [began], eax
+        cmp byte [bios], 0
+        jne .bios
         mov ah, 0Ah
         mov dx, line
         int 21h
-        rdtsc
+        jmp .read
+.bios:  call read_bios
+.read:  rdtsc
         sub eax, [began]
         mov [total], eax
 
@@ -113,6 +130,44 @@ start:
         int 21h
 
 %include "helpers.inc"
+
+; The keys up to Enter into the line, as a full-screen program takes
+; them: each waited for, read, and shown at the screen's top left.
+read_bios:
+        push es
+        push 0B800h
+        pop es
+        mov si, line + 2
+        xor di, di
+.wait:  mov ah, 01h
+        int 16h
+        jz .wait
+        xor ah, ah
+        int 16h
+        cmp al, 0Dh
+        je .done
+        mov [si], al
+        inc si
+        mov ah, 07h
+        stosw
+        cmp byte [bios], 2
+        jne .wait
+        push si                     ; LINE: the line drawn again
+        push di
+        mov si, line + 2
+        xor di, di
+        mov cx, 80
+.cell:  lodsb
+        stosw
+        loop .cell
+        pop di
+        pop si
+        jmp .wait
+.done:  pop es
+        mov ax, si
+        sub ax, line + 2
+        mov [line + 1], al
+        ret
 
 ; INT 16h: a read of a key (00h, 10h) is noted, and the next key goes into
 ; the BIOS buffer behind those waiting; a test (01h, 11h) goes on at once.
@@ -164,6 +219,7 @@ place_key:
         pop es
 .done:  ret
 
+bios       db 0                     ; the keys are read through INT 16h: 1, 2 drawing the line
 old16      dd 0
 next_key   dw 0
 key_count  dw 0

@@ -54,6 +54,7 @@ keys() { for word in "$@"; do printf "\\$(printf %03o $((word & 255)))\\$(printf
 letters=()
 for i in $(seq 0 39); do letters+=($(((0x1E << 8) | (97 + i % 26)))); done
 keys "${letters[@]}" $((0x1C0D)) >"$files/ORD.KEY"
+for name in BIOS LINE ALL ALLLINE; do cp "$files/ORD.KEY" "$files/$name.KEY"; done
 keys $((59 << 8)) >"$files/FIRST.KEY"
 keys $((113 << 8)) >"$files/LAST.KEY"
 keys $((59 << 8)) $((0x1C0D)) >"$files/F1CR.KEY"  # with no driver, Enter ends the read
@@ -83,6 +84,11 @@ batch() {
     IFS='|' read -r name what _ <<<"$off"
     printf 'OFFTIME %s %s\r\n' "$name" "$what"
   done
+  # A program that reads the keys through the BIOS, and one that draws its
+  # line again after each: beside the driver for DOS reads only, then for
+  # all programs (/A).
+  printf 'KEYTIME BIOS BIOS\r\nKEYTIME LINE LINE\r\n'
+  [ "$1" = none ] || printf 'TAVIKDRV /A\r\nKEYTIME ALL BIOS\r\nKEYTIME ALLLINE LINE\r\n'
 }
 # The stretches with interrupts off, in the order they run (the table
 # loaded, removed, ... loaded again before F1): OFFTIME's NAME, what it
@@ -154,10 +160,11 @@ key_cost() {
   [ -f "$file" ] || return
   od -An -tu4 -j $((8 + ($2 - 1) * 4)) -N8 "$file" | awk '{ print $2 - $1 }'
 }
-# per_key HOST-KIND: the cycles of the whole read over the keys read.
+# per_key HOST-KIND [NAME]: the cycles of the whole read of NAME (ORD) over
+# the keys read.
 per_key() {
   local total
-  total=$(dword "$1" ORD) || return
+  total=$(dword "$1" "${2:-ORD}") || return
   awk -v t="$total" 'BEGIN { printf "%d", t / 41 }'
 }
 # read_count HOST-KIND NAME: the characters a line read took.
@@ -195,6 +202,10 @@ line() {
 }
 typing() { ratio "$(per_key "$1-driver")" "$(per_key "$1-none")"; }
 typing_at() { ratio "$(key_cost "$2-driver" "$1")" "$(key_cost "$2-none" "$1")"; }
+# bios_typing NAME NONE HOST: the cycles a key of the driver's NAME over
+# those of NONE without it.
+bios_typing() { ratio "$(per_key "$3-driver" "$1")" "$(per_key "$3-none" "$2")"; }
+bios_cycles() { echo "$(per_key "$2-driver" "ALL$1") / $(per_key "$2-none" "${1:-BIOS}")"; }
 cycles_a_key() { echo "$(per_key "$1-driver") / $(per_key "$1-none")"; }
 entries() { ratio "$(dword "$1-driver" LAST)" "$(dword "$1-driver" FIRST)"; }
 one_read() { echo "$(read_count "$1-driver" FIRST) and $(read_count "$1-driver" LAST)"; }
@@ -207,6 +218,11 @@ line "typing, per key (40 keys, Enter)" typing
 line "  cycles a key, driver / none" cycles_a_key
 line "  the 1st key" typing_at 1
 line "  the 40th key" typing_at 40
+line "BIOS reader, per key" bios_typing BIOS BIOS
+line "  all programs (/A)" bios_typing ALL BIOS
+line "  cycles a key, /A / none" bios_cycles ""
+line "  drawing its line, /A" bios_typing ALLLINE LINE
+line "    cycles a key, /A / none" bios_cycles LINE
 line "66 characters: 40th entry / 1st" entries
 line "  characters in the one read" one_read
 line "loading the table again / first" again
