@@ -10,6 +10,7 @@
 
 #include "tests/common/records.h"
 #include "tests/dos/dosbox.h"
+#include "tests/dos/reader.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct Start {
   std::vector<std::string> autoexec{};  // the lines after "mount c ." and "c:"
   std::vector<std::string> steps{};     // run.js's, once the [autoexec] is through
   std::map<std::string, Bytes> files{};
+  std::map<std::string, Setup> setups{};  // KEYRUN NAME's, where it is not the plain one
 };
 
 // The set-up.  The WebAssembly build's start-up traps now and then in its
@@ -47,9 +49,13 @@ fs::path Started(const std::string& name, Start s) {
   for (const char* program : {TAVIK_EXE_PATH, TAVIKDRV_PATH, KEYRUN_PATH, CONIO_PATH})
     fs::copy_file(program, work / "c" / fs::path(program).filename());
   for (const auto& [file, bytes] : s.files) WriteFile(work / "c" / file, bytes);
-  // Each KEYRUN NAME gets the plain set-up: mode 3, no fault, no keys.
-  for (const auto& line : s.autoexec)
-    if (line.rfind("KEYRUN ", 0) == 0) WriteSetup(work / "c" / (line.substr(7, line.find(' ', 7) - 7) + ".KEY"), {});
+  // Each KEYRUN NAME gets its set-up, or the plain one: mode 3, no fault,
+  // no keys.
+  for (const auto& line : s.autoexec) {
+    if (line.rfind("KEYRUN ", 0) != 0) continue;
+    std::string name = line.substr(7, line.find(' ', 7) - 7);
+    WriteSetup(work / "c" / (name + ".KEY"), s.setups.count(name) ? s.setups[name] : Setup{});
+  }
   WriteText(work / "dosbox.conf", Conf(s));
   s.steps.insert(s.steps.begin(), "wait READY");
   std::string steps;
@@ -126,6 +132,35 @@ TEST(DosboxX, TavikSetsTheKeysThroughTavikdrvWithoutTheAnsiConsole) {
                                 .steps = Press("F2", "F2.TXT"),
                                 .files = {{"KEYS.CFG", F2Keys}}});
   ExpectLoaded(c);
+}
+
+// TAVIKDRV /A beside DOSBox-X's ANSI console: TAVIK's editor reads the
+// real keys and saves; after Ctrl-Break out of it F2 at the prompt types
+// its command, and so do keys pressed for a program that reads them
+// through the BIOS, which gets F2's whole command with its scan codes,
+// and after TAVIKDRV /D the real F2.
+TEST(DosboxX, AllProgramsGetTheCommandsAndTheEditorTheRealKeys) {
+  const std::string f2 = "echo F2>F2.TXT";
+  Bytes keys = records::RecordWith({{1, "CONIO RD"}, {2, f2}, {3, "TAVIKDRV /D >D.OUT"}, {4, "CONIO RD2"}});
+  std::vector<uint16_t> edits =
+      Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
+  Start all = {.autoexec = {"TAVIKDRV /A", "KEYRUN LOAD TAVIK.EXE -L KEYS", "KEYRUN EDIT TAVIK.EXE -C EDIT.CFG",
+                            "KEYRUN BRK TAVIK.EXE -C BRK.CFG"}};
+  all.steps = Joined({Press("F2", "F2.TXT"),
+                      {"keys F1", "keys F2", "wait RD.CIN"},
+                      Press("F3", "D.OUT"),
+                      {"keys F4", "keys F2", "wait RD2.CIN"}});
+  all.files = {{"KEYS.CFG", keys},
+               {"RD.CIO", Script().Ask(0x00, uint8_t(Keystrokes(f2 + "\r").size())).bytes},
+               {"RD2.CIO", Script().Ask(0x10, 1).bytes}};
+  all.setups = {{"EDIT", {.keys = edits}}, {"BRK", {.keys = {F(2), Break}}}};
+  fs::path c = Started("all", all);
+  EXPECT_EQ(ReadFile(c / "EDIT.CFG"), records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}));
+  EXPECT_EQ(ReadResult(c, "BRK").status, 255);
+  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\n");
+  EXPECT_EQ(ReadText(c / "RD.CIN"), ReaderSaw(Keystrokes(f2 + "\r")));
+  EXPECT_EQ(ReadText(c / "D.OUT"), "TAVIKDRV now for DOS reads only\r\n");
+  EXPECT_EQ(ReadText(c / "RD2.CIN"), ReaderSaw({F(2)}));
 }
 
 }  // namespace
