@@ -241,6 +241,10 @@ Record EditorSaved() { return records::RecordWith({{2, "dir /w"}, {15, "ver"}, {
 
 // ---- The session.
 
+// TAVIK.EXE and TAVIKDRV.COM of before /A, built from git where the
+// sources are a git work tree.
+const bool EarlierThere = TAVIK_EARLIER_DIR[0] != 0;
+
 // Options that TAVIKDRV refuses, with the line it says before its help.
 struct Refusal {
   std::string name, tail, line;
@@ -424,8 +428,8 @@ void BuildSession(Session& s) {
           Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, uint8_t(BiosTyped(3).size())).Ask(0x00, 1),
           {F(2), F(3), 'z'});
   s.Run("EDITA", "\\TAVIK.EXE", " -c EDITA.CFG", {.keys = EditorKeys()});
-  if (TAVIK_EARLIER_PATH[0]) {
-    s.File("EARLIER.EXE", ReadFile(TAVIK_EARLIER_PATH));
+  if (EarlierThere) {
+    s.File("EARLIER.EXE", ReadFile(fs::path(TAVIK_EARLIER_DIR) / "TAVIK.EXE"));
     s.Run("EDITOLD", "\\EARLIER.EXE", " -c EDITOLD.CFG", {.keys = EditorKeys()});
   }
   s.Conio("AFTEREND", ReadsF2(), {F(2), 'z'});
@@ -447,6 +451,19 @@ void BuildSession(Session& s) {
   s.Driver("DOSLOW", " -d");
   s.Driver("LOWOUT2", " /U");
   s.Free("FREE10");
+
+  // A TAVIKDRV of before /A: this one cannot switch or unload it, and this
+  // TAVIK sets its keys.
+  if (EarlierThere) {
+    s.File("EARLIERD.COM", ReadFile(fs::path(TAVIK_EARLIER_DIR) / "TAVIKDRV.COM"));
+    s.File("OLD.CFG", Table({Echo("OLD", "OLD.TXT")}));
+    s.Line("EARLIERD > OLDIN.OUT");
+    s.Driver("OLDSWAP", " /A");
+    s.Driver("OLDUNL", " /U");
+    s.Line("TAVIK -l OLD.CFG -q");
+    s.Shell("OLDKEYS", {F(1)});
+    s.Line("EARLIERD /U > OLDOUT.OUT");
+  }
 
   // Without a driver the keys are not set; a driver of another make, which
   // stays loaded to the end, takes them.
@@ -724,6 +741,7 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
     refused.push_back(r.name);
   }
   refused.insert(refused.end(), {"LOAD2", "UNLOAD2"});
+  if (EarlierThere) refused.insert(refused.end(), {"OLDSWAP", "OLDUNL"});
   EXPECT_EQ(C("REFUSED.TXT"), Logged(refused)) << "each refusal ends with status 1";
   EXPECT_EQ(C("LOAD1.OUT"), InstalledLine(M()));
   EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
@@ -800,7 +818,7 @@ TEST_P(Driver, AllProgramsGetTheCommandsUnderA) {
 TEST_P(Driver, TheEditorReadsTheRealKeysUnderA) {
   const std::vector<std::string> screen = {"Enter a Function Key to setup or \"X\" to quit : ", "Save Changes ? "};
   for (std::string name : {"EDITA", "EDITOLD"}) {
-    if (name == "EDITOLD" && !TAVIK_EARLIER_PATH[0]) GTEST_SKIP() << "no earlier TAVIK.EXE: not a git work tree";
+    if (name == "EDITOLD" && !EarlierThere) GTEST_SKIP() << "no earlier TAVIK.EXE: not a git work tree";
     const Result& r = Outcome(name);
     EXPECT_EQ(Rows(r, 3), Lines({screen[0], screen[1], "Keys saved to " + name + ".CFG"})) << name;
     EXPECT_EQ(ReadFile(M().DriveC() / (name + ".CFG")), EditorSaved()) << name;
@@ -832,6 +850,17 @@ TEST_P(Driver, SwitchedWhileLoadedAndUnloadedFromEitherMode) {
   EXPECT_EQ(C("LOWOUT2.OUT"), "TAVIKDRV unloaded\r\n");
   for (std::string name : {"FREE9", "FREE10"})
     for (size_t upper : {0, 1}) EXPECT_EQ(Paragraphs(M(), name, upper), Paragraphs(M(), "FREE8", upper)) << name;
+}
+
+// An older TAVIKDRV answers the check: this one refuses to touch it, and
+// this TAVIK sets its keys as ever.
+TEST_P(Driver, AnOlderDriverIsLeftAloneAndServed) {
+  if (!EarlierThere) GTEST_SKIP() << "no earlier TAVIKDRV.COM: not a git work tree";
+  EXPECT_EQ(C("OLDSWAP.OUT"), "TAVIKDRV cannot switch: another version of it is installed\r\n");
+  EXPECT_EQ(C("OLDUNL.OUT"), "TAVIKDRV cannot unload: another version of it is installed\r\n");
+  Outcome("OLDKEYS");
+  EXPECT_EQ(C("OLD.TXT"), Logged({"OLD"}));
+  EXPECT_EQ(C("OLDOUT.OUT"), "TAVIKDRV unloaded\r\n");
 }
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {

@@ -35,28 +35,29 @@ tavik_dos_helper(CONIO TAVIK_CONIO)
 tavik_dos_helper(SWALLOW TAVIK_SWALLOW)
 set(TAVIKDRV_WORK ${CMAKE_BINARY_DIR}/tavikdrv_e2e)  # the package test finds the tested TAVIKDRV.COM there
 
-# A TAVIK of before it asked the driver to hold its replacements (it makes
-# only the standard ANSI driver's check at its start), for its editor
-# beside TAVIKDRV /A: the TAVIK.EXE of that commit, built from git.  Left
-# out ("") where the sources are no git work tree that holds the commit.
+# TAVIK and TAVIKDRV of before the driver held its replacements for TAVIK
+# (that TAVIK makes only the standard ANSI driver's check at its start):
+# its editor beside TAVIKDRV /A, that driver beside this TAVIK and this
+# TAVIKDRV.  Built from git into TAVIK_EARLIER; left out ("") where the
+# sources are no git work tree that holds the commit.
 set(TAVIK_EARLIER_COMMIT beb76767e83aa58193f0d1e142a4915fd8a0c4ce)
 set(TAVIK_EARLIER "")
 if(TAVIK_GIT)
   execute_process(COMMAND ${TAVIK_GIT} -C ${CMAKE_SOURCE_DIR} cat-file -e ${TAVIK_EARLIER_COMMIT}^{commit}
                   RESULT_VARIABLE status ERROR_QUIET)
   if(status EQUAL 0)
-    set(TAVIK_EARLIER ${CMAKE_BINARY_DIR}/earlier/TAVIK.EXE)
+    set(TAVIK_EARLIER ${CMAKE_BINARY_DIR}/earlier)
     add_custom_command(
-      OUTPUT ${TAVIK_EARLIER}
+      OUTPUT ${TAVIK_EARLIER}/TAVIK.EXE ${TAVIK_EARLIER}/TAVIKDRV.COM
       COMMAND sh ${CMAKE_SOURCE_DIR}/tests/dos/tavik_at.sh ${CMAKE_SOURCE_DIR} ${TAVIK_EARLIER_COMMIT}
-              ${CMAKE_BINARY_DIR}/earlier/work ${CMAKE_COMMAND} ${TAVIK_EARLIER}
+              ${CMAKE_BINARY_DIR}/earlier_work ${CMAKE_COMMAND} ${TAVIK_EARLIER}
       DEPENDS ${CMAKE_SOURCE_DIR}/tests/dos/tavik_at.sh
-      COMMENT "TAVIK.EXE of ${TAVIK_EARLIER_COMMIT}")
-    add_custom_target(tavik_dos_earlier ALL DEPENDS ${TAVIK_EARLIER})
+      COMMENT "TAVIK.EXE and TAVIKDRV.COM of ${TAVIK_EARLIER_COMMIT}")
+    add_custom_target(tavik_dos_earlier ALL DEPENDS ${TAVIK_EARLIER}/TAVIK.EXE ${TAVIK_EARLIER}/TAVIKDRV.COM)
   endif()
 endif()
 if(NOT TAVIK_EARLIER)
-  message(STATUS "No git history here: TAVIKDRV's suite runs no earlier TAVIK.EXE")
+  message(STATUS "No git history here: TAVIKDRV's suite runs no earlier TAVIK.EXE or TAVIKDRV.COM")
 endif()
 
 tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gtest
@@ -65,7 +66,7 @@ tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gte
   CONIO_PATH="${TAVIK_CONIO}"
   TAVIKDRV_WORK="${TAVIKDRV_WORK}"
   SWALLOW_PATH="${TAVIK_SWALLOW}"
-  TAVIK_EARLIER_PATH="${TAVIK_EARLIER}"
+  TAVIK_EARLIER_DIR="${TAVIK_EARLIER}"
   ${TAVIK_FREEDOS_DEFINITIONS})
 # The driver's own reassignments give the keystrokes that its keys type.
 target_sources(tavikdrv_dos_tests PRIVATE ${CMAKE_SOURCE_DIR}/tavikdrv/reassign.cpp)
