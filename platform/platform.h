@@ -82,8 +82,10 @@ bool ScreenNamesRunErrors();
 #endif
 
 uint8_t AnsiInstallCheck();  // AL of INT 2Fh AX=1A00h
-bool TavikdrvInstalled();    // INT 2Fh AX=D400h answers AL=FFh, BX=544Bh (and holds its replacements)
-uint8_t VideoMode();         // AL of INT 10h AH=0Fh
+// INT 2Fh AX=D400h answers AL=FFh, BX=544Bh; with BX=1 it asks TAVIKDRV
+// to hold its replacements until TAVIK ends, and ending gives them back.
+bool TavikdrvInstalled();
+uint8_t VideoMode();  // AL of INT 10h AH=0Fh
 
 // The command tail (the bytes after the length byte at PSP:80h) and the
 // environment block (strings, an empty one, the word 1, the program path).

@@ -72,10 +72,12 @@ uint8_t ArgumentsGiven;
 }  // namespace
 
 void PlatformStart() {
-  // TAVIKDRV, which under /A gives every program its replacements, holds
-  // them from a program that makes its check until that program ends: the
-  // editor reads the real keys.  Made before any DOS call, in which a
-  // kernel may look at the keyboard.
+  // TAVIKDRV, which under /A gives every program its replacements, is
+  // asked through its INT 2Fh entry to hold them until TAVIK ends: the
+  // editor reads the real keys.  Every way out ends through ProgramEnd's
+  // INT 21h 4Ch, which the driver takes as giving them back (an end it
+  // does not see is given back at the next program end).  Asked before any
+  // DOS call, in which a kernel may look at the keyboard.
   TavikdrvInstalled();
   Psp = OwnSegment();
   EnvironmentSegment = FarWord(Psp, PspEnvironment);
@@ -97,9 +99,9 @@ uint8_t AnsiInstallCheck() {
 }
 
 // Written out: a Regs block would double the size of these two.  TAVIKDRV
-// answers its segment in ES too.
+// answers its segment in ES too, and holds its replacements as asked.
 bool TavikdrvInstalled() {
-  uint16_t ax = TavikdrvCheck, bx = 0;
+  uint16_t ax = TavikdrvCheck, bx = TavikdrvHold;
   asm volatile("pushw %%es\n\tint $0x2f\n\tpopw %%es" : "+a"(ax), "+b"(bx) : : "cx", "dx", "memory");
   return uint8_t(ax) == 0xFF && bx == TavikdrvSignature;
 }

@@ -548,10 +548,13 @@ KeyFromBios:
 # ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
 # BX = "TK", CX = this entry's offset (the same build) and ES = the
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
-# This check and the standard ANSI driver's (AX = 1A00h, passed on) hold
-# the replacements from the program that makes them, until it ends: its
-# own key reads get the real keys, /A or not.  TAVIK makes the ANSI check
-# at its start, whatever its version, and this one first of all.
+# A program asks for the hold with BX = 1 on this check, as TAVIK does:
+# the replacements are held from it until it ends, its own key reads
+# getting the real keys, /A or not; it gives them back by ending, which
+# every program end does (ProgramEnds).  The standard ANSI driver's check
+# (AX = 1A00h, passed on) holds them too, unasked: every TAVIK makes it at
+# its start, one of before the request as well.  A check with any other
+# BX holds nothing.
 
 Hook2F:
         cmp     $AnsiCheck, %ax
@@ -559,14 +562,16 @@ Hook2F:
         cmp     $TavikdrvCheck, %ax
         jne     Pass2F
         mov     $0xFF, %al
+        dec     %bx                  # ZF: BX was TavikdrvHold, 1: asked
         mov     $TavikdrvSignature, %bx
         mov     $Hook2F, %cx
         push    %cs
         pop     %es
+        jnz     2f
 1:      andb    $~ServeEveryCaller, %cs:ServeAll
         test    %al, %al             # the ANSI check, 0 in AL, goes on
         jz      Pass2F
-        iret
+2:      iret
 Pass2F: ljmp    *%cs:Old2F
 
         .data

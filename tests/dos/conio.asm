@@ -21,6 +21,8 @@
 ;                       (0 when DOS links none)
 ;   2Fh n               the first n words of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
+;   D4h b               TAVIKDRV's installation check with BX = b: 1 asks
+;                       it to hold its replacements until CONIO ends
 ;   00h n               n keystrokes read through the BIOS, as a full-screen
 ;                       program reads them: INT 16h 01h until one waits,
 ;                       then 00h
@@ -29,7 +31,7 @@
 ; and 3Fh call the count read and the characters, for each F6h call 1 and
 ; AL when a key came, else 0 and AL, for each 40h call the count written
 ; (FFFFh on failure), for each 48h call a word, for each 2Fh record its
-; n words, and for each keystroke of a 00h or 10h record the word the
+; n words, for each D4h record the answer's BX, and for each keystroke of a 00h or 10h record the word the
 ; test showed and the word the read gave.
         org 100h
         bits 16
@@ -99,6 +101,8 @@ start:
         je .direct
         cmp bl, 2Fh
         je .driver
+        cmp bl, 0D4h
+        je .check
         cmp bl, 00h
         je .bios
         cmp bl, 10h
@@ -215,10 +219,20 @@ start:
         loop .key
 .next:  jmp .record
 
+.check: mov bx, cx
+        mov ax, 0D400h
+        push es
+        int 2Fh
+        pop es
+        mov ax, bx
+        stosw
+        jmp .record
+
 .driver:
         push si
         push ds
         push es
+        xor bx, bx                  ; no hold asked for
         mov ax, 0D400h
         int 2Fh                     ; ES: the driver's segment
         push es

@@ -230,8 +230,8 @@ Record BiosTable() {
   return r;
 }
 std::vector<uint16_t> BiosTyped(int key) { return Keystrokes(BiosCommand(key) + "\r"); }
-// A reader of F2's command, and the key behind it.
-Script ReadsF2() { return Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, 1); }
+// A reader of F2's command, and the key behind it, after what S holds.
+Script ReadsF2(Script s = Script()) { return s.Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, 1); }
 
 // The editor gives F2, Shift F5 and Alt F10 commands, and saves them.
 std::vector<uint16_t> EditorKeys() {
@@ -427,6 +427,10 @@ void BuildSession(Session& s) {
   s.Conio("BIOSA",
           Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, uint8_t(BiosTyped(3).size())).Ask(0x00, 1),
           {F(2), F(3), 'z'});
+  // The driver's check holds nothing unasked (BX = 0); asked (BX = 1), as
+  // TAVIK asks, it holds the replacements until the program ends.
+  s.Conio("UNASKED", ReadsF2(Script().Ask(0xD4, 0)), {F(2), 'z'});
+  s.Conio("ASKED", Script().Ask(0xD4, 1).Ask(0x00, 1).Ask(0x10, 1), {F(2), 'z'});
   s.Run("EDITA", "\\TAVIK.EXE", " -c EDITA.CFG", {.keys = EditorKeys()});
   if (EarlierThere) {
     s.File("EARLIER.EXE", ReadFile(fs::path(TAVIK_EARLIER_DIR) / "TAVIK.EXE"));
@@ -811,6 +815,16 @@ TEST_P(Driver, AllProgramsGetTheCommandsUnderA) {
   EXPECT_EQ(C("ALLAGAIN.OUT"), "TAVIKDRV now for all programs\r\n");
   Outcome("BIOSA2");
   EXPECT_EQ(C("BIOSA2.CIN"), ReaderSaw(Keys({f2, {'z'}})));
+}
+
+// Under /A a program that makes the driver's check still gets the
+// replacements; one that asks for the hold with it gets the real keys.
+TEST_P(Driver, TheKeysAreHeldOnlyForAProgramThatAsks) {
+  const std::string answer = "KT";  // BX, "TK"
+  Outcome("UNASKED");
+  EXPECT_EQ(C("UNASKED.CIN"), answer + ReaderSaw(Keys({BiosTyped(2), {'z'}})));
+  Outcome("ASKED");
+  EXPECT_EQ(C("ASKED.CIN"), answer + ReaderSaw({F(2), 'z'}));
 }
 
 // TAVIK's editor gets the real keys under /A, in the build of today and in
