@@ -52,15 +52,19 @@ _start: jmp     DriverStart
 # it (PUSHAL, then DS, ES and FS, 38 bytes: the Frame offsets of
 # frame.h); the caller's SS:SP, at whose top is the interrupt's own frame,
 # in EntrySp.
-# Called with interrupts off by an entry laid out as "ljmp" to its handler
-# before ours (5 bytes), "call Enter" (3 bytes), then the code for the
-# frame: on to that code with interrupts on, through a copy of EnterTo on
-# the driver's stack, which a nested entry cannot change (the copy takes
-# the place of the callee's return address: no deeper than the bound); to
-# the jump when the driver's stack is in use, interrupts still off.
+# Called by an entry laid out as "ljmp" to its handler before ours (5
+# bytes), "call Enter" (3 bytes), then the code for the frame: on to
+# that code with interrupts on, through a copy of EnterTo on the
+# driver's stack, which a nested entry cannot change (the copy takes the
+# place of the callee's return address: no deeper than the bound); to the
+# jump when the driver's stack is in use, interrupts still off.  The entry
+# comes with interrupts off, as INT leaves them, unless a handler loaded
+# after ours turned them on and chained with PUSHF and CALL FAR: Enter
+# turns them off itself, so that the test and setting of Busy are one.
 # stack entries: Enter
 # stack: Enter 38 OutParse KeyParse
-Enter:  popw    %cs:EnterTo
+Enter:  cli                          # atomic, whatever the caller's IF
+        popw    %cs:EnterTo
         cmpb    $0, %cs:Busy
         jne     1f
         movb    $1, %cs:Busy
