@@ -1,8 +1,7 @@
 // What a program that reads the keys through the BIOS gets under TAVIKDRV
 // /A, as CONIO's 00h and 10h records read them: the keystrokes of a
-// replacement, from the driver's own reassignments (their Linux test
-// holds them against the keys of a US keyboard), and what CONIO leaves.
-// A suite that includes this links tavikdrv/reassign.cpp.
+// replacement, as a US keyboard types its characters
+// (tests/common/keyboard.h), and what CONIO leaves.
 #ifndef TAVIK_TESTS_DOS_READER_H
 #define TAVIK_TESTS_DOS_READER_H
 
@@ -11,19 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "tavikdrv/reassign.h"
+#include "tests/common/keyboard.h"
 
 namespace dosbox {
 
-// The keystrokes that REPLACEMENT types, Enter and all.
-inline std::vector<uint16_t> Keystrokes(const std::string& replacement) {
-  ClearReassignments();
-  DefineKey(ExtendedKey(59), reinterpret_cast<const uint8_t*>(replacement.data()), uint8_t(replacement.size()));
-  StartReplacement(59 << 8);
-  std::vector<uint16_t> typed;
-  while (ReplacementPending()) typed.push_back(NextKeystroke());
-  return typed;
-}
+// The keystrokes that a replacement of these characters types, Enter and
+// all.
+using keyboard::Keystrokes;
 
 // What CONIO leaves of the KEYSTROKES it read: each as the test before
 // its read showed it, and as the read gave it.

@@ -68,8 +68,6 @@ tavik_dos_test_program(tavikdrv_dos_tests tests/dos/tavikdrv_test.cpp GTest::gte
   SWALLOW_PATH="${TAVIK_SWALLOW}"
   TAVIK_EARLIER_DIR="${TAVIK_EARLIER}"
   ${TAVIK_FREEDOS_DEFINITIONS})
-# The driver's own reassignments give the keystrokes that its keys type.
-target_sources(tavikdrv_dos_tests PRIVATE ${CMAKE_SOURCE_DIR}/tavikdrv/reassign.cpp)
 add_dependencies(tavikdrv_dos_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio tavik_dos_swallow)
 if(TARGET tavik_dos_earlier)
   add_dependencies(tavikdrv_dos_tests tavik_dos_earlier)

@@ -35,8 +35,6 @@ tavik_dos_test_program(tavik_dosboxx_tests tests/dosboxx/dosboxx_test.cpp GTest:
   TAVIK_NODE_PATH="${TAVIK_NODE}"
   DOSBOXX_RUN="${CMAKE_CURRENT_LIST_DIR}/run.js"
   DOSBOXX_DIR="${TAVIK_DOSBOXX_DIR}")
-# The driver's own reassignments give the keystrokes that its keys type.
-target_sources(tavik_dosboxx_tests PRIVATE ${CMAKE_SOURCE_DIR}/tavikdrv/reassign.cpp)
 add_dependencies(tavik_dosboxx_tests tavik_dos tavikdrv_dos tavik_dos_keyrun tavik_dos_conio)
 # A case a test, side by side, each one DOSBox-X start of a few seconds.
 gtest_discover_tests(tavik_dosboxx_tests TEST_PREFIX dosboxx.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tavikdrv/reassign.h"
+#include "tests/common/keyboard.h"
 #include "tests/common/records.h"
 
 namespace {
@@ -62,32 +63,23 @@ TEST_F(ReassignTest, TypesTheReplacementKeystrokeByKeystroke) {
   EXPECT_FALSE(ReplacementPending());
 }
 
-// A replacement's characters come as a US keyboard types them: with the
-// scan codes of their keys, Shift or Ctrl held where they need it.
+// A replacement's characters come as a US keyboard types them
+// (tests/common/keyboard.h): with the scan codes of their keys, Shift or
+// Ctrl held where they need it; every character from 1 to 255, in
+// replacements of 79.
 TEST_F(ReassignTest, CharactersComeWithTheScanCodesOfTheirKeys) {
-  const struct {
-    uint8_t character;
-    uint16_t keystroke;
-  } cases[] = {
-      {'\r', 0x1C0D}, {27, 0x011B},  {'\t', 0x0F09}, {'\b', 0x0E08},  // Enter, Esc, Tab, Backspace
-      {'1', 0x0231},  {'9', 0x0A39}, {'0', 0x0B30},  {' ', 0x3920},  {'a', 0x1E61},  {'A', 0x1E41},  {'q', 0x1071},
-      {'M', 0x324D},  {'z', 0x2C7A}, {'L', 0x264C},  {'-', 0x0C2D},  {'_', 0x0C5F},  {'=', 0x0D3D},  {'+', 0x0D2B},
-      {'[', 0x1A5B},  {'{', 0x1A7B}, {']', 0x1B5D},  {'}', 0x1B7D},  {';', 0x273B},  {':', 0x273A},  {'\'', 0x2827},
-      {'"', 0x2822},  {'`', 0x2960}, {'~', 0x297E},  {'\\', 0x2B5C}, {'|', 0x2B7C},  {',', 0x332C},  {'<', 0x333C},
-      {'.', 0x342E},  {'>', 0x343E}, {'/', 0x352F},  {'?', 0x353F},  {'!', 0x0221},  {'@', 0x0340},  {'#', 0x0423},
-      {'$', 0x0524},  {'%', 0x0625}, {'^', 0x075E},  {'&', 0x0826},  {'*', 0x092A},  {'(', 0x0A28},  {')', 0x0B29},
-      {1, 0x1E01},    {10, 0x240A},  {26, 0x2C1A},   {0x1C, 0x2B1C}, {0x1E, 0x071E}, {0x1F, 0x0C1F},  // Ctrl
-      {127, 0x007F},  {128, 0x0080}, {0xE0, 0x00E0}, {255, 0x00FF},  // Alt and the keypad
-  };
-  std::string replacement;
-  for (const auto& c : cases) replacement += char(c.character);
-  ASSERT_EQ(Define(ExtendedKey(60), replacement), Defined);
-  ASSERT_TRUE(StartReplacement(0x3C00));
-  for (const auto& c : cases) {
-    EXPECT_EQ(PeekKeystroke(), c.keystroke) << int(c.character);
-    EXPECT_EQ(NextKeystroke(), c.keystroke) << int(c.character);
+  for (int first = 1; first < 256; first += 79) {
+    std::string replacement;
+    for (int c = first; c < first + 79 && c < 256; c++) replacement += char(c);
+    ASSERT_EQ(Define(ExtendedKey(60), replacement), Defined);
+    ASSERT_TRUE(StartReplacement(0x3C00));
+    for (char c : replacement) {
+      uint16_t keystroke = keyboard::Keystroke(uint8_t(c));
+      EXPECT_EQ(PeekKeystroke(), keystroke) << int(uint8_t(c));
+      EXPECT_EQ(NextKeystroke(), keystroke) << int(uint8_t(c));
+    }
+    EXPECT_FALSE(ReplacementPending());
   }
-  EXPECT_FALSE(ReplacementPending());
 }
 
 // The driver's entries leave a key without a mark to the BIOS: every key
