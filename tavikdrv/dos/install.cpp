@@ -1,8 +1,8 @@
 // TAVIKDRV's start: installs the driver and stays resident, in upper
 // memory where DOS has it, or switches the installed one's mode (/A, /D),
-// or with /U unloads it, or with /? shows its help.  This code lies where the resident driver keeps its
-// reassignments: it is given up when the driver stays, so it keeps no
-// variables of its own.
+// or with /U unloads it, or with /? shows its help.  This code lies where
+// the resident driver keeps its reassignments: it is given up when the
+// driver stays, so it keeps no variables of its own.
 #include <stdint.h>
 
 #include "realmode/far.h"
@@ -31,6 +31,35 @@ uint16_t Dos(uint16_t ax, uint16_t bx, uint16_t dx, bool& failed) {
 void Say(const char* text) {
   bool failed;
   Dos(0x0900, 0, Near(text), failed);
+}
+
+// INT 21h 40h: LENGTH bytes at offset TEXT to HANDLE.
+void Write(uint16_t handle, uint16_t text, uint16_t length) {
+  Regs r = Call(0x4000, handle, length, text);
+  InterruptCall<0x21>(r);
+}
+
+// Standard output is the console: a device (IOCTL 4400h, DX bit 7) that is
+// the console output (bit 1).
+bool OutputIsConsole() {
+  Regs r = Call(0x4400, 1);
+  return !InterruptCall<0x21>(r) && (r.dx & 0x82) == 0x82;
+}
+
+// Part of a refusal, LENGTH bytes at offset TEXT: on standard output, and
+// where that is not the console (a file, NUL) on standard error as well,
+// which DOS's shells leave on the console: a refusal is seen even where
+// AUTOEXEC.BAT silences the loading line with ">NUL".
+void Warn(uint16_t text, uint16_t length) {
+  Write(1, text, length);
+  if (!OutputIsConsole()) Write(2, text, length);
+}
+
+// TEXT, up to its "$", as part of a refusal.
+void Warn(const char* text) {
+  uint16_t length = 0;
+  while (text[length] != '$') length++;
+  Warn(Near(text), length);
 }
 
 // Ends the program through INT 21h function: 4Ch with a status, or 31h
@@ -155,7 +184,7 @@ void SayMode(uint16_t mode) { Say(mode ? " for all programs\r\n$" : " for DOS re
 [[noreturn]] void Unload(uint16_t segment) {
   for (const Hook& h : Hooks) {
     if (Vector(h.vector) != FarPointer(segment, h.entry)) {
-      Say("TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n$");
+      Warn("TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n$");
       End(1);
     }
   }
@@ -188,9 +217,9 @@ void SayMode(uint16_t mode) { Say(mode ? " for all programs\r\n$" : " for DOS re
   End(status);
 }
 
-// A line, then the help, and status 1.
+// A refusal's line, then the help, and status 1.
 [[noreturn]] void Refuse(const char* line) {
-  Say(line);
+  Warn(line);
   Help(1);
 }
 
@@ -226,9 +255,8 @@ uint8_t TailOptions(uint16_t psp) {
         continue;
       }
       while (at < length && TailByte(psp, at) != ' ') at++;
-      Say("TAVIKDRV: unknown option $");
-      Regs r = Call(0x4000, 1, uint16_t(at - word), uint16_t(PspTail + word));
-      InterruptCall<0x21>(r);
+      Warn("TAVIKDRV: unknown option $");
+      Warn(uint16_t(PspTail + word), uint16_t(at - word));
       Refuse("\r\n$");
     }
   }
@@ -251,18 +279,18 @@ void DriverMain() {
   uint16_t segment = Installed(sameBuild);
   if (!segment) {
     if (options & UnloadOption) {
-      Say("TAVIKDRV is not installed\r\n$");
+      Warn("TAVIKDRV is not installed\r\n$");
       End(1);
     }
     Install(!(options & LowOption), mode);
   }
   if (!(options & (AllOption | DosOption | UnloadOption))) {
-    Say("TAVIKDRV is already installed\r\n$");
+    Warn("TAVIKDRV is already installed\r\n$");
     End(1);
   }
   if (!sameBuild) {
-    Say(options & UnloadOption ? "TAVIKDRV cannot unload: another version of it is installed\r\n$"
-                               : "TAVIKDRV cannot switch: another version of it is installed\r\n$");
+    Warn(options & UnloadOption ? "TAVIKDRV cannot unload: another version of it is installed\r\n$"
+                                : "TAVIKDRV cannot switch: another version of it is installed\r\n$");
     End(1);
   }
   if (options & UnloadOption) Unload(segment);

@@ -245,7 +245,8 @@ Record EditorSaved() { return records::RecordWith({{2, "dir /w"}, {15, "ver"}, {
 // sources are a git work tree.
 const bool EarlierThere = TAVIK_EARLIER_DIR[0] != 0;
 
-// Options that TAVIKDRV refuses, with the line it says before its help.
+// What TAVIKDRV refuses, with the line it says: options, before its help,
+// and what the installed driver does not allow.
 struct Refusal {
   std::string name, tail, line;
 };
@@ -254,6 +255,19 @@ const std::vector<Refusal> OptionRefusals = {
     {"BADWORD", " /L A", "TAVIKDRV: unknown option A"},
     {"BADBOTH", " /A/D", "TAVIKDRV: /A or /D, not both"},
     {"BADUNL", " /U /L", "TAVIKDRV: /U goes alone"},
+};
+// An unknown option with standard output left on the console, and sent
+// to NUL, as AUTOEXEC.BAT may silence the loading line.
+const Refusal OnTheConsole = {"BADCON", " /LX", OptionRefusals[0].line};
+const Refusal IntoNul = {"BADNUL", " /LX > NUL", OptionRefusals[0].line};
+const std::vector<Refusal> StateRefusals = {
+    {"LOAD2", "", "TAVIKDRV is already installed"},
+    {"UNLOAD2", " /U", "TAVIKDRV is not installed"},
+    {"UNLFAIL", " /U", "TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts"},
+};
+const std::vector<Refusal> EarlierRefusals = {
+    {"OLDSWAP", " /A", "TAVIKDRV cannot switch: another version of it is installed"},
+    {"OLDUNL", " /U", "TAVIKDRV cannot unload: another version of it is installed"},
 };
 
 struct Session {
@@ -290,6 +304,10 @@ struct Session {
     Line("TAVIKDRV" + tail + " > " + name + ".OUT");
     Line("if errorlevel 1 echo " + name + ">>\\REFUSED.TXT");
   }
+  // TAVIKDRV with TAIL, which it refuses, run by KEYRUN on a clear screen:
+  // its output in NAME.OUT, or on the screen.  KEYRUN's vectors stay
+  // hooked meanwhile, so this installs nothing.
+  void Refused(const Refusal& r, bool caught = true) { Run(r.name, "\\TAVIKDRV.COM", r.tail, {.mode = 3}, caught); }
   // The largest free block in paragraphs, in conventional and in upper
   // memory, and MEM's free memory.
   void Free(const std::string& name) {
@@ -316,10 +334,12 @@ void BuildSession(Session& s) {
   // needs at zero it must set itself.
   s.Conio("DIRTY", Script().Ask(0x48, 2));
   s.Driver("HELP", " /?");
-  for (const Refusal& r : OptionRefusals) s.Driver(r.name, r.tail);
+  for (const Refusal& r : OptionRefusals) s.Refused(r);
+  s.Refused(OnTheConsole, false);
+  s.Refused(IntoNul, false);
   s.Driver("LOAD1", "");
   s.Free("FREE1");
-  s.Driver("LOAD2", "");
+  s.Refused(StateRefusals[0]);
   s.Free("FREE2");
 
   s.Run("LOADALL", "\\TAVIK.EXE", " -l ALL.CFG", {}, false);
@@ -368,7 +388,7 @@ void BuildSession(Session& s) {
   s.Shell("JOWN", Text(Echo("j", "J.TXT") + "\r"));
 
   // Under KEYRUN the vectors point at KEYRUN: TAVIKDRV cannot unload.
-  s.Run("UNLFAIL", "\\TAVIKDRV.COM", " /U", {});
+  s.Refused(StateRefusals[2]);
   s.Free("FREE3");
   s.Shell("STILL", {F(1), F(1)});
 
@@ -391,7 +411,7 @@ void BuildSession(Session& s) {
   s.Driver("UNLOAD1", " /U");
   s.Free("FREE4");
   s.Shell("GONE", Keys({FirstKeys(2), Text(Echo("GONE", "GONE.TXT") + "\r")}));
-  s.Driver("UNLOAD2", " /U");
+  s.Refused(StateRefusals[1]);
 
   // Loaded again after the unload: it starts afresh.  F2 runs TAVIK -L,
   // which gives F1 another command and F2 its own meaning back.
@@ -462,8 +482,7 @@ void BuildSession(Session& s) {
     s.File("EARLIERD.COM", ReadFile(fs::path(TAVIK_EARLIER_DIR) / "TAVIKDRV.COM"));
     s.File("OLD.CFG", Table({Echo("OLD", "OLD.TXT")}));
     s.Line("EARLIERD > OLDIN.OUT");
-    s.Driver("OLDSWAP", " /A");
-    s.Driver("OLDUNL", " /U");
+    for (const Refusal& r : EarlierRefusals) s.Refused(r);
     s.Line("TAVIK -l OLD.CFG -q");
     s.Shell("OLDKEYS", {F(1)});
     s.Line("EARLIERD /U > OLDOUT.OUT");
@@ -739,18 +758,13 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
   EXPECT_EQ(MemFree(M(), "FREE4"), MemFree(M(), "FREE0"));
   for (const char* option : {"TAVIKDRV /U", "TAVIKDRV /A", "TAVIKDRV /D"})
     EXPECT_NE(C("HELP.OUT").find(option), std::string::npos) << C("HELP.OUT");
-  std::vector<std::string> refused;
-  for (const Refusal& r : OptionRefusals) {
-    EXPECT_EQ(C(r.name + ".OUT"), r.line + "\r\n" + C("HELP.OUT")) << "the help, and nothing installed";
-    refused.push_back(r.name);
-  }
-  refused.insert(refused.end(), {"LOAD2", "UNLOAD2"});
-  if (EarlierThere) refused.insert(refused.end(), {"OLDSWAP", "OLDUNL"});
-  EXPECT_EQ(C("REFUSED.TXT"), Logged(refused)) << "each refusal ends with status 1";
+  for (const Refusal& r : OptionRefusals)
+    EXPECT_EQ(Outcome(r.name, 1).output, r.line + "\r\n" + C("HELP.OUT")) << "the help, and nothing installed";
+  EXPECT_EQ(C("REFUSED.TXT"), "") << "TAVIKDRV's other runs end with status 0";
   EXPECT_EQ(C("LOAD1.OUT"), InstalledLine(M()));
-  EXPECT_EQ(C("LOAD2.OUT"), "TAVIKDRV is already installed\r\n");
+  EXPECT_EQ(Outcome("LOAD2", 1).output, "TAVIKDRV is already installed\r\n");
   EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
-  EXPECT_EQ(C("UNLOAD2.OUT"), "TAVIKDRV is not installed\r\n");
+  EXPECT_EQ(Outcome("UNLOAD2", 1).output, "TAVIKDRV is not installed\r\n");
   Outcome("GONE");
   EXPECT_EQ(C("GONE.TXT"), Logged({"GONE"}));
   EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
@@ -870,8 +884,7 @@ TEST_P(Driver, SwitchedWhileLoadedAndUnloadedFromEitherMode) {
 // this TAVIK sets its keys as ever.
 TEST_P(Driver, AnOlderDriverIsLeftAloneAndServed) {
   if (!EarlierThere) GTEST_SKIP() << "no earlier TAVIKDRV.COM: not a git work tree";
-  EXPECT_EQ(C("OLDSWAP.OUT"), "TAVIKDRV cannot switch: another version of it is installed\r\n");
-  EXPECT_EQ(C("OLDUNL.OUT"), "TAVIKDRV cannot unload: another version of it is installed\r\n");
+  for (const Refusal& r : EarlierRefusals) EXPECT_EQ(Outcome(r.name, 1).output, r.line + "\r\n") << r.name;
   Outcome("OLDKEYS");
   EXPECT_EQ(C("OLD.TXT"), Logged({"OLD"}));
   EXPECT_EQ(C("OLDOUT.OUT"), "TAVIKDRV unloaded\r\n");
@@ -884,6 +897,19 @@ TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
   EXPECT_EQ(UpperParagraphs(M(), "FREE3"), UpperParagraphs(M(), "FREE1"));
   Outcome("STILL");
   EXPECT_EQ(C("SPLIT.TXT"), Logged({"W1", "W2", "W3", "W4", "W5", "W6", "W1", "W1"})) << "still loaded, F1 typed twice";
+}
+
+// A refusal shows on the screen where standard output goes to a file or
+// to NUL, the help staying there; with standard output on the console,
+// once, and the help behind it.
+TEST_P(Driver, RefusalsAreSeenWhereverStandardOutputGoes) {
+  std::vector<Refusal> all = OptionRefusals;
+  all.insert(all.end(), StateRefusals.begin(), StateRefusals.end());
+  if (EarlierThere) all.insert(all.end(), EarlierRefusals.begin(), EarlierRefusals.end());
+  all.push_back(IntoNul);
+  for (const Refusal& r : all) EXPECT_EQ(Rows(Outcome(r.name, 1), 2), Lines({r.line, ""})) << r.name;
+  std::string help = C("HELP.OUT");
+  EXPECT_EQ(Rows(Outcome(OnTheConsole.name, 1), 2), Lines({OnTheConsole.line, help.substr(0, help.find('\r'))}));
 }
 
 TEST_P(Driver, ResetGivesTheKeysBack) {
