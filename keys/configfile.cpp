@@ -89,7 +89,9 @@ void OpenConfigFile() {
 // once all of it is written and closed: a failed save leaves the old file.
 // Where the disk has no room for the new file, the old file's own space
 // takes the record, written over in place; should that come short too,
-// the file gets its old bytes back as the program ends.
+// the file gets its old bytes back as the program ends.  An old file that
+// cannot be opened stops the save with its own error; where there is none
+// (a new file), there is no space of its own and the disk is full.
 void WriteConfigFile() {
   CloseConfigFile();
   const char* name = NulEnded(ConfigFileName);
@@ -97,6 +99,10 @@ void WriteConfigFile() {
   uint16_t error = FileCreateBeside(name, &file);
   if (error == 0) error = PutRecord(file);
   if (error == 0) error = FileReplace(name);
-  else if (error == DiskFull && FileOpenInPlace(name, &file) == 0) error = PutRecord(file);
+  else if (error == DiskFull) {
+    error = FileOpenInPlace(name, &file);
+    if (error == 0) error = PutRecord(file);
+    else if (error == 2) error = DiskFull;
+  }
   StopOnError(error);
 }

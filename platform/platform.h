@@ -106,10 +106,10 @@ char* AllocateArgumentText();
 // FileReplace puts that file, once written and closed, in place of the
 // named one, keeping the named file's permissions.  FileOpenInPlace drops
 // such a temporary file and opens the named file itself to be written over
-// from its start, never cut first, keeping its old bytes; its close cuts
-// it where the writes ended.  When the program ends, a temporary file
-// still there is removed, and a file opened in place and not yet closed
-// gets its old bytes and its old length back.
+// from its start, never cut first, keeping its old bytes (2 where there is
+// no such file); its close cuts it where the writes ended.  When the
+// program ends, a temporary file still there is removed, and a file opened
+// in place and not yet closed gets its old bytes and its old length back.
 typedef int16_t FileHandle;
 uint16_t FileOpen(const char* name, FileHandle* handle);    // read/write
 uint16_t FileCreate(const char* name, FileHandle* handle);  // new or emptied

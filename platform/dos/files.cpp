@@ -113,7 +113,8 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
     }
     if (error == 3 || error >= 150) return error;
     // A folder that takes no new file has no room for it: it is full (DOS
-    // answers 5, the FreeDOS kernel 4 or 28).
+    // answers 5, the FreeDOS kernel 4 or 28).  The save then opens the old
+    // file in place, whose own error tells a refusal of another kind.
     if (error != 80) return 101;
     // That name is taken: the next number, up to 999.
     char* digit = temp + 7;

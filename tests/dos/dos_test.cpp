@@ -712,6 +712,21 @@ DOS_CASE(AFullDiskCannotSaveAnEmptyFileAndLeavesItEmpty, {.tail = " -c EMPTY.CFG
   EXPECT_EQ(CFile("EMPTY.CFG"), Bytes());
 }
 
+// An old file that the save in place cannot open (here, as where no handle
+// is free) stops the save with that error, not the full disk's, and is
+// left as it was.
+DOS_CASE(AFullDiskWhoseOldFileCannotBeOpenedStopsWithItsOwnError, {.tail = " -c SHUT.CFG",
+                                                                   .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y'}}),
+                                                                   .files = {{"SHUT.CFG", Existing()}},
+                                                                   .fault = 9,
+                                                                   .faultArg = 4,
+                                                                   .faultName = "SHUT.CFG"}) {
+  EXPECT_NE(r.flags & 0x08, 0) << "the open in place was refused";
+  ExpectRunErrorReport(r, 4);
+  EXPECT_EQ(Row(r, 2), "Save Changes ? " + ShownReport(r));
+  EXPECT_EQ(CFile("SHUT.CFG"), Existing());
+}
+
 // DOSBox's own console takes no definition: it shows a command's from its
 // quote on, and lets a default's vanish.  The keys are not set, quiet or
 // not, and what the console showed is blanked again.  Output to NUL, or

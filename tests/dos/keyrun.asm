@@ -16,7 +16,10 @@
 ;               7 from the n-th write to standard output on
 ;               (n in byte 2), each moves only half its bytes (a full disk
 ;               under a redirect); 8 the keys come at a typist's pace:
-;               one at a time, each when a keyboard call finds none
+;               one at a time, each when a keyboard call finds none; 9 the
+;               disk is full, as 3, and the second open of the fault file
+;               fails with the DOS error n (byte 2), as where the old file
+;               cannot be had for a save in place
 ;   byte 2      argument of the fault
 ;   byte 3      colours to leave at the cursor before the run (0: none)
 ;   bytes 4-67  the fault file's name, NUL-ended, as the program passes it
@@ -488,7 +491,10 @@ int21:
         jmp .chain
 .file_write:
         cmp byte [cs:fault], 3
+        je .full
+        cmp byte [cs:fault], 9
         jne .chain
+.full:
         cmp bx, 5
         jb .chain
         test cx, cx                 ; a cut frees room
@@ -508,6 +514,20 @@ int21:
         call far [cs:old21]
         retf 2
 .not_write:
+        cmp byte [cs:fault], 9
+        jne .not_second
+        cmp ah, 3Dh
+        jne .chain
+        call name_matches
+        jne .chain
+        inc byte [cs:opens]
+        cmp byte [cs:opens], 2
+        jne .chain
+        or byte [cs:flags], 8
+        movzx ax, byte [cs:fault_arg]
+        stc
+        retf 2
+.not_second:
         cmp byte [cs:fault], 1
         je .named
         cmp byte [cs:fault], 2
@@ -685,6 +705,7 @@ vec23   dd 0
 vec24   dd 0
 param   dw 0, tail, 0, 5Ch, 0, 6Ch, 0
 save_sp dw 0
+opens   db 0                        ; opens of the fault file (fault 9)
 setup_size dw 0
 feed_room dw 0                      ; keys the BIOS buffer is filled to; 0: moved
 queue_at dw setup + 68              ; the next key to place, where it is fed

@@ -206,11 +206,11 @@ TEST_P(FaultMatrix, EveryCallFailsInTurn) {
       bool createOrInitialize = tail.find("-c") != std::string::npos || tail.find("-i") != std::string::npos;
       // No room for the new file: the old one, if there is one by then (the
       // editor has made it), takes the record in place.  An open in place
-      // that fails leaves the full disk's error.
+      // that fails stops the save with its own error.
       bool newFile = op == sim::Op::CreateBeside || (op == sim::Op::Write && n < save.inPlace);
       bool oldFile = s.fileThere || tail.find("-c") != std::string::npos;
       bool noRoom = newFile && (f.shortTransfer || f.error == 101) && oldFile;
-      int code = f.shortTransfer ? (op == sim::Op::Read ? 100 : 101) : op == sim::Op::InPlace ? 101 : f.error;
+      int code = f.shortTransfer ? (op == sim::Op::Read ? 100 : 101) : f.error;
       bool stopped = !noRoom && (StopsTheProgram(op) || (op == sim::Op::Open && createOrInitialize));
       if (noRoom) {
         // The old file takes the record in place, and the run goes on as ever.
@@ -263,9 +263,7 @@ TEST(FaultPairs, ASecondFailureWhileTheFirstIsHandled) {
           injected++;
           Outcome got = RunScenario(s, {{sim::Op::Any, int(a), e, false}, {sim::Op::Any, int(b), e, false}});
           Checks c;
-          // On a full disk a failed open in place leaves the full disk's 101.
-          int full = s.diskFull ? 101 : e;
-          c.Expect(got.status == 0 || got.status == e || got.status == full, "status " + std::to_string(got.status));
+          c.Expect(got.status == 0 || got.status == e, "status " + std::to_string(got.status));
           if (got.status != 0) c.Expect(EndsWithReport(got.out, got.status), "report: " + got.out);
           bool intact = !got.exists ? !s.fileThere
                                     : (s.fileThere && got.bytes == OldRecord()) ||

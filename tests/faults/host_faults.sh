@@ -160,6 +160,10 @@ case $CASE in
       *) fail "-c save on a full disk: no line in words after the prompt: $err" ;;
     esac
     expect_intact "$work/full/empty.cfg" "full disk, editor, empty file"
+    # A new file has no space of its own: the full disk's 101, nothing made.
+    run "n" -i "$work/full/new"; expect_status 101 "-i of a new file on a full disk"
+    expect_report 101 "-i of a new file on a full disk"
+    expect_intact "$work/full/empty.cfg" "full disk, a new file"
     ;;
 
   full-disk-in-place)

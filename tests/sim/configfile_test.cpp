@@ -191,7 +191,8 @@ struct SaveFailure {
 // A save that fails anywhere leaves the old file byte for byte as it was,
 // and no temporary file behind; the report and status are the failing
 // call's.  A new file that comes short (no room) sends the record to the
-// old file in place, and each of those calls may fail too.  Initialize is
+// old file in place, and each of those calls may fail too: an old file
+// that cannot be opened stops with its own error, none there with 101.  Initialize is
 // the shortest way to a save: "y" to go on, "n" to the editor, so the
 // default table is written over the old record.
 TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
@@ -208,7 +209,10 @@ TEST(SafeSave, AFailedSaveKeepsTheOldFile) {
       {{{Op::Close, 1, 6, false}}, 6},
       {{{Op::Replace, 1, 5, false}}, 5},
       {{noRoom, {Op::Write, 2, 0, true}}, 101},
-      {{noRoom, {Op::InPlace, 1, 152, false}}, 101},
+      {{noRoom, {Op::InPlace, 1, 4, false}}, 4},
+      {{noRoom, {Op::InPlace, 1, 5, false}}, 5},
+      {{noRoom, {Op::InPlace, 1, 152, false}}, 152},
+      {{noRoom, {Op::InPlace, 1, 2, false}}, 101},  // no old file: no space of its own
       {{noRoom, {Op::Write, 2, 157, false}}, 157},
       {{noRoom, {Op::Close, 2, 5, false}}, 5},
   };
@@ -270,6 +274,17 @@ TEST(SafeSave, AFullDiskSavesInTheOldFilesOwnSpace) {
       EXPECT_EQ(sim::pc.standardOutput.substr(0, 21), "Runtime error 101 at ");
     }
   }
+}
+
+// A new file on a full disk has no space of its own: 101, and nothing is
+// left behind.
+TEST(SafeSave, ANewFileOnAFullDiskIsDiskFull) {
+  sim::Reset();
+  sim::FillDisk();
+  sim::pc.keys = fixtures::Typed("n");
+  EXPECT_EQ(sim::Run(" -i NEW"), 101);
+  EXPECT_EQ(sim::pc.standardOutput.substr(0, 21), "Runtime error 101 at ");
+  EXPECT_TRUE(sim::pc.files.empty());
 }
 
 TEST(SafeSave, ASaveReplacesTheFileWhole) {
