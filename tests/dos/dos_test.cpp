@@ -764,14 +764,28 @@ DOS_CASE(LoadToNulIsSentAsEver, {.tail = " -l LOAD.CFG", .files = {{"LOAD.CFG", 
   EXPECT_EQ(r.status, 0);
 }
 
+// Drive B: as the kernel left it holds its filler and what the cases of
+// the checked host put there (their files, and the file a case's output
+// went to), with their folders, and nothing more.
+void ExpectNothingLeftOnB() {
+  const fs::path b = HostPath(Checked, "B:");
+  std::set<fs::path> placed = {"FILLER.BIN"};
+  auto place = [&](const std::string& name) {
+    if (name.substr(0, 2) != "B:") return;
+    for (fs::path p = fs::relative(HostPath(Checked, name), b); !p.empty(); p = p.parent_path()) placed.insert(p);
+  };
+  for (size_t i : Runs[Checked].cases) {
+    for (const auto& f : Cases()[i].setup.files) place(f.first);
+    place(Cases()[i].setup.output);
+  }
+  std::set<fs::path> there;
+  for (const auto& entry : fs::recursive_directory_iterator(b)) there.insert(fs::relative(entry.path(), b));
+  EXPECT_EQ(there, placed) << "the listing of B:";
+}
+
 // A real floppy with too little room for a new file: the editor's save and
 // initialize write the old file over in its own space, and leave nothing
 // beside it; an empty file, which has no space of its own, stays empty.
-void ExpectNothingLeftOnB() {
-  for (const auto& entry : fs::recursive_directory_iterator(HostPath(Checked, "B:")))
-    EXPECT_NE(entry.path().extension(), ".$$$") << "left behind: " << entry.path();
-}
-
 DOS_CASE(ANearlyFullFloppySavesInTheOldFilesOwnSpace, {.tail = " -c B:FULL.CFG",
                                                        .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
                                                        .files = {{"B:FULL.CFG", Existing()}},
