@@ -43,6 +43,12 @@ using records::WithCommands;
 
 Bytes Existing() { return RecordWith({{3, "ver"}}); }
 
+// A record with 1800 bytes more behind it, which a save drops.
+Bytes Longer(Bytes record) {
+  record.resize(5000, 'q');
+  return record;
+}
+
 // ---- The cases and their registry.
 
 // Where a case runs: DOSBox's own DOS, or FreeDOS with BREAK ON (its
@@ -850,6 +856,17 @@ std::map<std::string, Bytes> FullFolder() {
 DOS_CASE(AFullFolderOnAFullFloppyTakesTheRecordInPlace,
          {.tail = " -i B:\\FOLDER\\KEYS.CFG", .keys = Text("yn"), .files = FullFolder(), .hosts = FreeDosHosts}) {
   EXPECT_EQ(CFile("B:FOLDER/KEYS.CFG"), DefaultRecord());
+  ExpectNothingLeftOnB();
+  EXPECT_EQ(r.status, 0);
+}
+
+// A file longer than the record on the full floppy: written over in place
+// and cut to the record, as a save that replaces it would leave it.
+DOS_CASE(ALongerFileOnAFullFloppyIsCutToTheRecord, {.tail = " -c B:LONGER.CFG",
+                                                    .keys = Keys({{F(2)}, Text("x"), {Enter, 'x', 'y', 'n'}}),
+                                                    .files = {{"B:LONGER.CFG", Longer(Existing())}},
+                                                    .hosts = FreeDosHosts}) {
+  EXPECT_EQ(CFile("B:LONGER.CFG"), WithCommands(Existing(), {{2, "x"}}));
   ExpectNothingLeftOnB();
   EXPECT_EQ(r.status, 0);
 }
