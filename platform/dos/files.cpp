@@ -111,10 +111,11 @@ uint16_t FileCreateBeside(const char* name, FileHandle* handle) {
       Save.pending = Save.open = true;
       return 0;
     }
-    if (error == 3 || error >= 150) return error;
+    if (error >= 150) return error;
     // A folder that takes no new file has no room for it: it is full (DOS
     // answers 5, the FreeDOS kernel 4 or 28).  The save then opens the old
-    // file in place, whose own error tells a refusal of another kind.
+    // file in place, whose own error names a refusal of another kind (a
+    // path gone missing, no handle free, access denied).
     if (error != 80) return 101;
     // That name is taken: the next number, up to 999.
     char* digit = temp + 7;
