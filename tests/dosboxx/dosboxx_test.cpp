@@ -23,7 +23,8 @@ struct Start {
   std::vector<std::string> autoexec{};  // the lines after "mount c ." and "c:"
   std::vector<std::string> steps{};     // run.js's, once the [autoexec] is through
   std::map<std::string, Bytes> files{};
-  std::map<std::string, Setup> setups{};  // KEYRUN NAME's, where it is not the plain one
+  std::map<std::string, Setup> setups{};  // KEYRUN NAME's, where it is not the plain one, in the
+                                          // [autoexec] or at the prompt
 };
 
 // The set-up.  The WebAssembly build's start-up traps now and then in its
@@ -54,8 +55,9 @@ fs::path Started(const std::string& name, Start s) {
   for (const auto& line : s.autoexec) {
     if (line.rfind("KEYRUN ", 0) != 0) continue;
     std::string name = line.substr(7, line.find(' ', 7) - 7);
-    WriteSetup(work / "c" / (name + ".KEY"), s.setups.count(name) ? s.setups[name] : Setup{});
+    if (!s.setups.count(name)) WriteSetup(work / "c" / (name + ".KEY"), Setup{});
   }
+  for (const auto& [name, setup] : s.setups) WriteSetup(work / "c" / (name + ".KEY"), setup);
   WriteText(work / "dosbox.conf", Conf(s));
   s.steps.insert(s.steps.begin(), "wait READY");
   std::string steps;
@@ -135,32 +137,75 @@ TEST(DosboxX, TavikSetsTheKeysThroughTavikdrvWithoutTheAnsiConsole) {
 }
 
 // TAVIKDRV /A beside DOSBox-X's ANSI console: TAVIK's editor reads the
-// real keys and saves; after Ctrl-Break out of it F2 at the prompt types
-// its command, and so do keys pressed for a program that reads them
-// through the BIOS, which gets F2's whole command with its scan codes,
-// and after TAVIKDRV /D the real F2.
+// real keys and saves.  After Ctrl-Break out of it, and after a run-time
+// error in it, F2 at the prompt types its command, and so do keys
+// pressed for a program that reads them through the BIOS, which gets F2's
+// whole command with its scan codes.  Switched while loaded, the reader
+// gets the real F2 under /D and the command again under /A; /U from /A,
+// and from /D after a load for DOS reads only, gives all the memory back
+// (CONIO's 48h records: the largest free block, conventional and upper).
 TEST(DosboxX, AllProgramsGetTheCommandsAndTheEditorTheRealKeys) {
-  const std::string f2 = "echo F2>F2.TXT";
-  Bytes keys = records::RecordWith({{1, "CONIO RD"}, {2, f2}, {3, "TAVIKDRV /D >D.OUT"}, {4, "CONIO RD2"}});
+  const std::string f2 = "echo F2>>F2.TXT";
+  Bytes keys = records::RecordWith({{1, "CONIO RD"},
+                                    {2, f2},
+                                    {3, "TAVIKDRV /D >D.OUT"},
+                                    {4, "CONIO RD2"},
+                                    {5, "KEYRUN ERR TAVIK.EXE -C ERR.CFG"},
+                                    {6, "CONIO RD3"},
+                                    {7, "TAVIKDRV /A >A.OUT"},
+                                    {8, "CONIO RD4"},
+                                    {9, "UNLOAD"}});
   std::vector<uint16_t> edits =
       Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
-  Start all = {.autoexec = {"TAVIKDRV /A", "KEYRUN LOAD TAVIK.EXE -L KEYS", "KEYRUN EDIT TAVIK.EXE -C EDIT.CFG",
-                            "KEYRUN BRK TAVIK.EXE -C BRK.CFG"}};
+  Start all = {.autoexec = {"CONIO FREE0", "TAVIKDRV /A", "KEYRUN LOAD TAVIK.EXE -L KEYS",
+                            "KEYRUN EDIT TAVIK.EXE -C EDIT.CFG", "KEYRUN BRK TAVIK.EXE -C BRK.CFG"}};
+  // Each reader of F2 after a key that runs it.
+  auto read = [](const std::string& key, const std::string& reader) {
+    return std::vector<std::string>{"keys " + key, "keys F2", "wait " + reader + ".CIN"};
+  };
   all.steps = Joined({Press("F2", "F2.TXT"),
-                      {"keys F1", "keys F2", "wait RD.CIN"},
+                      read("F1", "RD"),
+                      Press("F5", "ERR.RES"),
+                      {"keys F2"},
+                      read("F6", "RD3"),
                       Press("F3", "D.OUT"),
-                      {"keys F4", "keys F2", "wait RD2.CIN"}});
+                      read("F4", "RD2"),
+                      Press("F7", "A.OUT"),
+                      read("F8", "RD4"),
+                      Press("F9", "FREE2.CIN")});
+  // F9's batch: /U from /A, a load for DOS reads only, /U from /D, the
+  // memory measured before, between and after.
+  std::string unload = "@echo off\r\n";
+  for (const char* line :
+       {"TAVIKDRV /U >U1.OUT", "CONIO FREE1", "TAVIKDRV >L2.OUT", "CONIO FREE3", "TAVIKDRV /U >U2.OUT", "CONIO FREE2"})
+    unload += std::string(line) + "\r\n";
   all.files = {{"KEYS.CFG", keys},
-               {"RD.CIO", Script().Ask(0x00, uint8_t(Keystrokes(f2 + "\r").size())).bytes},
-               {"RD2.CIO", Script().Ask(0x10, 1).bytes}};
-  all.setups = {{"EDIT", {.keys = edits}}, {"BRK", {.keys = {F(2), Break}}}};
+               {"RD2.CIO", Script().Ask(0x10, 1).bytes},
+               {"UNLOAD.BAT", Bytes(unload.begin(), unload.end())}};
+  for (const char* reader : {"RD", "RD3", "RD4"})
+    all.files[std::string(reader) + ".CIO"] = Script().Ask(0x00, uint8_t(Keystrokes(f2 + "\r").size())).bytes;
+  for (const char* free : {"FREE0", "FREE1", "FREE2", "FREE3"})
+    all.files[std::string(free) + ".CIO"] = Script().Ask(0x48, 0).Ask(0x48, 1).bytes;
+  all.setups = {{"EDIT", {.keys = edits}},
+                {"BRK", {.keys = {F(2), Break}}},
+                {"ERR", {.fault = 3, .keys = Keys({{F(2)}, Text("x\rxy")})}}};
   fs::path c = Started("all", all);
   EXPECT_EQ(ReadFile(c / "EDIT.CFG"), records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}));
   EXPECT_EQ(ReadResult(c, "BRK").status, 255);
-  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\n");
-  EXPECT_EQ(ReadText(c / "RD.CIN"), ReaderSaw(Keystrokes(f2 + "\r")));
+  EXPECT_EQ(ReadResult(c, "ERR").status, 101);
+  EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\nF2\r\n") << "after the break, and after the error";
+  for (const char* reader : {"RD", "RD3", "RD4"})
+    EXPECT_EQ(ReadText(c / (std::string(reader) + ".CIN")), ReaderSaw(Keystrokes(f2 + "\r"))) << reader;
   EXPECT_EQ(ReadText(c / "D.OUT"), "TAVIKDRV now for DOS reads only\r\n");
   EXPECT_EQ(ReadText(c / "RD2.CIN"), ReaderSaw({F(2)}));
+  EXPECT_EQ(ReadText(c / "A.OUT"), "TAVIKDRV now for all programs\r\n");
+  EXPECT_EQ(ReadText(c / "U1.OUT"), "TAVIKDRV unloaded\r\n");
+  EXPECT_EQ(ReadText(c / "L2.OUT"), "TAVIKDRV installed in upper memory, for DOS reads only\r\n");
+  EXPECT_EQ(ReadText(c / "U2.OUT"), "TAVIKDRV unloaded\r\n");
+  ASSERT_EQ(ReadFile(c / "FREE0.CIN").size(), 4u);
+  EXPECT_NE(ReadFile(c / "FREE3.CIN"), ReadFile(c / "FREE0.CIN")) << "loaded, it takes upper memory";
+  for (const char* free : {"FREE1.CIN", "FREE2.CIN"})
+    EXPECT_EQ(ReadFile(c / free), ReadFile(c / "FREE0.CIN")) << free << ": all the memory back";
 }
 
 }  // namespace
