@@ -79,31 +79,39 @@ batch() {
   printf 'OUTTIME LOAD1 TAVIK.EXE -L FULL -Q\r\nOUTTIME LOAD2 TAVIK.EXE -L FULL -Q\r\n'
   printf 'OUTTIME RESET TAVIK.EXE -R -Q\r\nOUTTIME OUT\r\nOUTTIME LOAD3 TAVIK.EXE -L FULL -Q\r\nKEYTIME ORD\r\n'
   [ "$1" = none ] || printf 'KEYTIME FIRST\r\nKEYTIME LAST\r\n'
-  local off name what
-  for off in "${offs[@]}"; do
-    IFS='|' read -r name what _ <<<"$off"
-    printf 'OFFTIME %s %s\r\n' "$name" "$what"
-  done
+  off_steps ""
   # A program that reads the keys through the BIOS, and one that draws its
   # line again after each: beside the driver for DOS reads only, then for
   # all programs (/A).
   printf 'KEYTIME BIOS BIOS\r\nKEYTIME LINE LINE\r\n'
   [ "$1" = none ] || printf 'TAVIKDRV /A\r\nKEYTIME ALL BIOS\r\nKEYTIME ALLLINE LINE\r\n'
+  off_steps /A
 }
 # The stretches with interrupts off, in the order they run (the table
 # loaded, removed, ... loaded again before F1): OFFTIME's NAME, what it
-# does and the row that shows it.
+# does, the row that shows it, and /A for those that run once the driver
+# is for all programs (the session without it runs them at that point).
 offs=(
-  "TABLE|W FULL.ANS|40 definitions in one 40h write"
-  "RESETS|W RESET.ANS|40 removals in one write"
-  "COLOUR|W COLOUR.TXT|60,000 bytes, colours, one write"
-  "PLAIN|W PLAIN.TXT|60,000 bytes, plain, one write"
-  "LOAD|X TAVIK.EXE -L FULL -Q|TAVIK -L to the console"
-  "COLOUR4|W COLOUR.TXT 4000|4000-byte writes, colours"
-  "PLAIN4|W PLAIN.TXT 4000|4000-byte writes, plain"
-  "KEY|X KEYTIME.COM F1CR|F1 typed at a line read"
-  "CHECK5|C 5000|check: off for 5,000 cycles"
-  "CHECK50|C 50000|check: off for 50,000 cycles")
+  "TABLE|W FULL.ANS|40 definitions in one 40h write|"
+  "RESETS|W RESET.ANS|40 removals in one write|"
+  "COLOUR|W COLOUR.TXT|60,000 bytes, colours, one write|"
+  "PLAIN|W PLAIN.TXT|60,000 bytes, plain, one write|"
+  "LOAD|X TAVIK.EXE -L FULL -Q|TAVIK -L to the console|"
+  "COLOUR4|W COLOUR.TXT 4000|4000-byte writes, colours|"
+  "PLAIN4|W PLAIN.TXT 4000|4000-byte writes, plain|"
+  "KEY|X KEYTIME.COM F1CR|F1 typed at a line read|"
+  "BIOSKEY|X KEYTIME.COM F1CR BIOS|F1 typed at a BIOS reader|"
+  "ALLKEY|X KEYTIME.COM F1CR BIOS|F1 typed at a BIOS reader, /A|/A"
+  "CHECK5|C 5000|check: off for 5,000 cycles|"
+  "CHECK50|C 50000|check: off for 50,000 cycles|")
+# off_steps MODE: the OFFTIME lines of the stretches that run in MODE.
+off_steps() {
+  local off name what when
+  for off in "${offs[@]}"; do
+    IFS='|' read -r name what _ when <<<"$off"
+    if [ "$when" = "$1" ]; then printf 'OFFTIME %s %s\r\n' "$name" "$what"; fi
+  done
+}
 
 timing_conf() { printf '[cpu]\ncore=normal\ncputype=pentium_slow\ncycles=fixed 10000\n'; }
 
@@ -240,14 +248,13 @@ off_pair() { echo "$(stretch "$2-driver" "$1") / $(stretch "$2-none" "$1")"; }
 row "longest off, cycles: driver / none" "${titles[@]}"
 row "---" "${hosts[@]//*/---}"
 for off in "${offs[@]}"; do
-  IFS='|' read -r name _ title <<<"$off"
+  IFS='|' read -r name _ title _ <<<"$off"
   line "$title" off_pair "$name"
 done
 status=0
-last=${offs[-1]%%|*}
 for host in "${hosts[@]}"; do
   for kind in none driver; do
-    for name in ORD "$last"; do
+    for name in ORD "${offs[@]%%|*}"; do
       [ -f "$work/$host-$kind/results/$name.TIM" ] || { echo "tavikdrv.sh: $host-$kind did not finish" >&2; status=1; break; }
     done
   done
