@@ -29,14 +29,7 @@ DIVISOR equ 60                      ; 1193182 / 60: 19886 Hz
 start:
         mov sp, stack_top
         cld
-        mov ah, 4Ah                 ; only its own memory: a program may run
-        mov bx, stack_top + 15
-        shr bx, 4
-        int 21h
-        mov di, file_name
-        mov eax, '.TIM'
-        call take_name
-        call skip_blanks
+        call bench_start
         lodsb
         and al, 0DFh                ; the letter in upper case
         cmp al, 'W'
@@ -102,26 +95,9 @@ write:  mov di, data_name
 ; ---- X: a program's run.
 
 program:
-        mov di, program_name
-        call take_word
-        mov di, tail                ; the rest, from its blank on
-        call take_tail
-        mov [exec_tail + 2], cs
-        mov [exec_fcb1 + 2], cs
-        mov [exec_fcb2 + 2], cs
+        call take_program
         call timer_on
-        mov [saved_sp], sp
-        mov ax, 4B00h
-        mov bx, exec_block
-        mov dx, program_name
-        int 21h
-        cli
-        mov ax, cs
-        mov ss, ax
-        mov sp, [cs:saved_sp]
-        sti
-        mov ds, ax
-        mov es, ax
+        call run_program
         jmp timed_end
 
 ; ---- C: interrupts off for ECX cycles.
@@ -147,6 +123,7 @@ leave:  mov ax, 4C00h
         int 21h
 
 %include "helpers.inc"
+%include "program.inc"
 
 ; The decimal number at SI, after its blanks, in ECX (0 when there is none).
 number: call skip_blanks
@@ -266,24 +243,10 @@ ticks   dd 0
 last    dd 0
 clock   dw 0
 
-exec_block:
-        dw 0                        ; the environment: ours
-exec_tail:
-        dw tail, 0
-exec_fcb1:
-        dw fcb, 0
-exec_fcb2:
-        dw fcb, 0
-fcb     times 16 db 0
-
         section .bss
-saved_sp    resw 1
 buffer      resw 1
 size        resw 1
 block       resw 1
-file_name   resb 80
 data_name   resb 80
-program_name resb 80
-tail        resb 130
             resb 512
 stack_top:

@@ -21,14 +21,7 @@ REPEATS equ 3
 start:
         mov sp, stack_top
         cld
-        mov ah, 4Ah                 ; only its own memory: a program may run
-        mov bx, stack_top + 15
-        shr bx, 4
-        int 21h
-        mov di, file_name
-        mov eax, '.TIM'
-        call take_name
-        call skip_blanks
+        call bench_start
         cmp byte [si], 0Dh
         je paths
         jmp program
@@ -170,27 +163,10 @@ each_byte:
 ; ---- A program's run.
 
 program:
-        mov di, program_name
-        call take_word
-        mov di, tail                ; the rest, from its blank on
-        call take_tail
-        mov [exec_tail + 2], cs
-        mov [exec_fcb1 + 2], cs
-        mov [exec_fcb2 + 2], cs
-        mov [saved_sp], sp
+        call take_program
         rdtsc
         mov [began], eax
-        mov ax, 4B00h
-        mov bx, exec_block
-        mov dx, program_name
-        int 21h
-        cli
-        mov ax, cs
-        mov ss, ax
-        mov sp, [cs:saved_sp]
-        sti
-        mov ds, ax
-        mov es, ax
+        call run_program
         rdtsc
         sub eax, [began]
         mov di, results
@@ -208,6 +184,7 @@ write_results:
         int 21h
 
 %include "helpers.inc"
+%include "program.inc"
 
 ; The NUL-ended string at SI to DI, without its NUL.
 copy_string:
@@ -221,22 +198,8 @@ copy_string:
 colour_on  db 27, '[1;31m', 0
 colour_off db 27, '[0m', 0
 
-exec_block:
-        dw 0                        ; the environment: ours
-exec_tail:
-        dw tail, 0
-exec_fcb1:
-        dw fcb, 0
-exec_fcb2:
-        dw fcb, 0
-fcb     times 16 db 0
-
         section .bss
 began       resd 1
-saved_sp    resw 1
-file_name   resb 80
-program_name resb 80
-tail        resb 130
 results     resd 16
 block       resb BLOCK + 1
             resb 512

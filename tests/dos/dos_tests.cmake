@@ -34,19 +34,20 @@ set(TAVIK_FREEDOS_DEFINITIONS
   TAVIK_FREEDOS_IMAGE="${freedos_image}")
 # tavik_dos_helper(NAME VAR [FOLDER]): the test helper NAME.COM, made by
 # nasm from FOLDER/<name>.asm (tests/dos/ when no FOLDER is named), which
-# may include tests/dos/helpers.inc, by the target tavik_dos_<name>; its
-# path in VAR.
+# may include tests/dos/helpers.inc and the .inc files of its folder, by
+# the target tavik_dos_<name>; its path in VAR.
 function(tavik_dos_helper name var)
   string(TOLOWER ${name} lower)
   set(folder ${CMAKE_SOURCE_DIR}/tests/dos)
   if(ARGC GREATER 2)
     set(folder ${CMAKE_SOURCE_DIR}/${ARGV2})
   endif()
+  file(GLOB includes ${folder}/*.inc)
   set(com ${CMAKE_BINARY_DIR}/${name}.COM)
   add_custom_command(
     OUTPUT ${com}
-    COMMAND ${TAVIK_NASM} -f bin -I ${CMAKE_SOURCE_DIR}/tests/dos/ -o ${com} ${folder}/${lower}.asm
-    DEPENDS ${folder}/${lower}.asm ${CMAKE_SOURCE_DIR}/tests/dos/helpers.inc
+    COMMAND ${TAVIK_NASM} -f bin -I ${CMAKE_SOURCE_DIR}/tests/dos/ -I ${folder}/ -o ${com} ${folder}/${lower}.asm
+    DEPENDS ${folder}/${lower}.asm ${CMAKE_SOURCE_DIR}/tests/dos/helpers.inc ${includes}
     COMMENT "${name}.COM")
   add_custom_target(tavik_dos_${lower} ALL DEPENDS ${com})
   set(${var} ${com} PARENT_SCOPE)
