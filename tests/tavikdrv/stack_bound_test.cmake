@@ -49,12 +49,15 @@ set(fits "# stack entries: Enter" "# stack: Enter 38 Deep Out" "# stack: Deep 2 
 bound_case(fits "${fits}" "at most 92 of its [0-9]+ bytes, [0-9]+ kept for interrupts, along Enter 38 > Deep 2 > Feed 20 > Define 32")
 bound_case(deep "${fits};# stack: Enter 200 Deep" "needs 254 bytes, more than the [0-9]+ of its StackSize" FAILS)
 # The chain through Enter is its frame and 54 bytes: as deep as the room
-# the interrupts leave, and a byte deeper, into that room.
-execute_process(COMMAND ${NM} ${ELF} OUTPUT_VARIABLE symbols)
-string(REGEX MATCH "([0-9a-f]+) [A-Za-z] StackSize\n" found "${symbols}")
-math(EXPR size "0x${CMAKE_MATCH_1}")
-string(REGEX MATCH "([0-9a-f]+) [A-Za-z] InterruptRoom\n" found "${symbols}")
-math(EXPR room "0x${CMAKE_MATCH_1}")
+# the interrupts leave, and a byte deeper, into that room.  StackSize and
+# InterruptRoom as the script read them: the figures it leaves beside the
+# ELF file, behind the bound.
+file(READ ${WORK}/driver.elf.stack figures)
+if(NOT figures MATCHES "^[0-9]+ ([0-9]+) ([0-9]+)")
+  message(FATAL_ERROR "stack bound: no figures in ${WORK}/driver.elf.stack")
+endif()
+set(size ${CMAKE_MATCH_1})
+set(room ${CMAKE_MATCH_2})
 math(EXPR own "${size} - ${room}")
 math(EXPR fill "${own} - 54")
 math(EXPR over "${own} - 53")
