@@ -1,8 +1,9 @@
 // TAVIKDRV's installation check on INT 2Fh, made by TAVIK and by TAVIKDRV
 // itself and answered by the resident driver: AX as the call gives it
 // (AH the driver's multiplex id, AL 0 the check), BX as TAVIK gives it to
-// ask the driver to hold its replacements until TAVIK ends, and what the
-// answer holds in BX beside AL = FFh.  Assembly reads them from here too.
+// ask the driver to hold its replacements while it reads keys and to give
+// them back on its way out, and what the answer holds in BX beside
+// AL = FFh.  Assembly reads them from here too.
 #ifndef TAVIK_REALMODE_TAVIKDRV_H
 #define TAVIK_REALMODE_TAVIKDRV_H
 
@@ -10,6 +11,7 @@
 
 SHARED_OFFSET(TavikdrvCheck, 0xD400)
 SHARED_OFFSET(TavikdrvHold, 1)
+SHARED_OFFSET(TavikdrvGiveBack, 2)
 SHARED_OFFSET(TavikdrvSignature, 0x544B)  // "TK"
 
 #endif

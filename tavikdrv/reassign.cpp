@@ -14,7 +14,8 @@ uint8_t TypeLeft = 0;
 namespace {
 
 uint8_t* UsedEnd() { return Reassignments + ReassignUsed; }
-uint16_t EntrySize(const uint8_t* entry) { return uint16_t(EntryHead + EntryLength(entry)); }
+// Widened from the start: the DOS build adds it to a pointer as it is.
+size_t EntrySize(const uint8_t* entry) { return EntryHead + (entry[1] & ~ExtendedMark); }
 KeyCode KeyOfEntry(const uint8_t* entry) { return KeyCode((entry[0] | entry[1] << 8) & (ExtendedMark << 8 | 0xFF)); }
 
 // Key's entry, or UsedEnd() when it has none.
@@ -31,7 +32,8 @@ uint8_t* EntryOf(KeyCode key) {
 DefineResult DefineKey(KeyCode key, const uint8_t* replacement, uint8_t length) {
   uint8_t code = uint8_t(key);
   // The key's own keystroke (0 and the scan code for an extended key).
-  bool removes = length == 1 + (key >> 15) && replacement[length - 1] == code && (length == 1 || replacement[0] == 0);
+  bool removes =
+      key >> 15 ? length == 2 && replacement[0] == 0 && replacement[1] == code : length == 1 && replacement[0] == code;
   uint8_t* entry = EntryOf(key);
   uint8_t* behind = entry < UsedEnd() ? entry + EntrySize(entry) : entry;
   uint8_t* moved = removes ? entry : entry + EntryHead + length;

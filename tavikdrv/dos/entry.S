@@ -138,7 +138,7 @@ CallOld21:
         mov     %sp, DriverSp
         lss     EntrySp, %sp
         pushf
-        lcall   *%cs:Old21
+        lcall   *Old21
 BackToDriver:
         cli
         push    %cs
@@ -219,10 +219,10 @@ Ending: call    ProgramEnds
 Hook20: call    ProgramEnds
         ljmp    *%cs:Old20
 ProgramEnds:
-        movb    $0, %cs:TypeLeft
         push    %ax
         mov     %cs:Mode, %ax        # Busy clear, ServeAll as the mode sets it
         mov     %ax, %cs:Busy
+        mov     %al, %cs:TypeLeft    # AL, Busy's 0: nothing left to type
         pop     %ax
         ret
 
@@ -330,11 +330,11 @@ OutPass:
 # stack: OutParse 0 CallOld21 StringLength Feed Answer
 OutParse:
         call    Enter
-        mov     $1, %bx
         cmp     $0x40, %ah
-        jne     OutHandleSet
-        mov     FrameBX(%bp), %bx
-        jcxz    OutChain
+        jne     1f
+        jcxz    OutChain             # 40h: BX the caller's handle
+        jmp     OutHandleSet
+1:      mov     $1, %bx              # 02h, 06h, 09h: standard output
 OutHandleSet:
         mov     %ah, OutFunction
         mov     %bx, OutHandle
@@ -344,7 +344,7 @@ OutHandleSet:
         not     %dl
         test    $0x82, %dl           # a device, the console output
         jnz     OutChain
-        cmpb    $0x09, OutFunction
+        cmpb    $0x09, FrameAH(%bp)
         jae     OutBlock
         mov     FrameDL(%bp), %al         # DL
         call    Feed
@@ -406,7 +406,7 @@ OutBlock:
         mov     FrameDS(%bp), %fs
         mov     FrameDX(%bp), %di
         mov     FrameCX(%bp), %si
-        cmpb    $0x09, OutFunction
+        cmpb    $0x09, FrameAH(%bp)
         jne     1f
         push    %fs
         pop     %es
@@ -516,7 +516,7 @@ KeyChain:
 # stack: KeyParse 0 Pending PeekKeystroke NextKeystroke CallOld16 StartReplacement Answer
 KeyParse:
         call    Enter
-        mov     FrameAH(%bp), %bl         # the function
+        mov     %ah, %bl             # the function
 KeyNext:
         call    Pending
         jz      KeyFromBios
@@ -552,20 +552,29 @@ KeyFromBios:
 # ---- INT 2Fh: the installation check, AX = D400h, answered with AL = FFh,
 # BX = "TK", CX = this entry's offset (the same build) and ES = the
 # driver's segment.  Nothing else is answered, AX = 1A00h least of all.
-# A program asks for the hold with BX = 1 on this check, as TAVIK does:
-# the replacements are held from it until it ends, its own key reads
-# getting the real keys, /A or not; it gives them back by ending, which
-# every program end does (ProgramEnds).  The standard ANSI driver's check
-# (AX = 1A00h, passed on) holds them too, unasked: every TAVIK makes it at
-# its start, one of before the request as well.  A check with any other
-# BX holds nothing.
+# BX on the check may ask for more.  BX = 1 (TavikdrvHold), as TAVIK asks
+# at its start, holds the replacements: its own key reads get the real
+# keys, /A or not.  BX = 2 (TavikdrvGiveBack), as TAVIK asks on every way
+# out, gives them back: every caller's reads are served as the mode says
+# again.  The give-back undoes the hold alone, leaving what is being typed,
+# a DOS read under way and the driver's stack as they are, so a caller
+# that asks from inside an interrupt or a DOS read harms nothing.  Every
+# program end gives them back as well (ProgramEnds), for a program that
+# ends without asking.  The standard ANSI driver's check (AX = 1A00h,
+# passed on) holds them too, unasked: every TAVIK makes it at its start,
+# one of before the request as well.  A check with any other BX changes
+# nothing.
 
 Hook2F:
         cmp     $AnsiCheck, %ax
         je      1f
         cmp     $TavikdrvCheck, %ax
         jne     Pass2F
-        mov     $0xFF, %al
+        cmp     $TavikdrvGiveBack, %bx
+        jne     3f
+        mov     %cs:Mode+1, %bl      # BX: 0, or 80h under /A (never 1)
+        or      %bl, %cs:ServeAll    # ServeEveryCaller again under /A
+3:      mov     $0xFF, %al
         dec     %bx                  # ZF: BX was TavikdrvHold, 1: asked
         mov     $TavikdrvSignature, %bx
         mov     $Hook2F, %cx
@@ -586,7 +595,8 @@ Old16:  .long   0
 Old2F:  .long   0
 Old20:  .long   0
 # The mode, which every program end puts in Busy and ServeAll, one word:
-# Busy clear, and ServeEveryCaller in ServeAll under /A (ModeAllPrograms).
+# Busy clear, and ServeEveryCaller in ServeAll under /A (ModeAllPrograms),
+# which a give-back (Hook2F) puts in ServeAll again.
 # TAVIKDRV sets it at its start, and /A and /D while it is loaded.
 Mode:   .word   0
 Busy:   .byte   0                    # the driver's stack is in use

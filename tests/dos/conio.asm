@@ -22,7 +22,8 @@
 ;   2Fh n               the first n words of TAVIKDRV's memory, found with
 ;                       its installation check (INT 2Fh AX=D400h)
 ;   D4h b               TAVIKDRV's installation check with BX = b: 1 asks
-;                       it to hold its replacements until CONIO ends
+;                       it to hold its replacements until CONIO ends, 2
+;                       gives them back
 ;   00h n               n keystrokes read through the BIOS, as a full-screen
 ;                       program reads them: INT 16h 01h until one waits,
 ;                       then 00h

@@ -448,9 +448,12 @@ void BuildSession(Session& s) {
           Script().Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, uint8_t(BiosTyped(3).size())).Ask(0x00, 1),
           {F(2), F(3), 'z'});
   // The driver's check holds nothing unasked (BX = 0); asked (BX = 1), as
-  // TAVIK asks, it holds the replacements until the program ends.
+  // TAVIK asks, it holds the replacements until the program ends, or
+  // until the program gives them back (BX = 2), as TAVIK does on its way
+  // out.
   s.Conio("UNASKED", ReadsF2(Script().Ask(0xD4, 0)), {F(2), 'z'});
   s.Conio("ASKED", Script().Ask(0xD4, 1).Ask(0x00, 1).Ask(0x10, 1), {F(2), 'z'});
+  s.Conio("GIVEN", ReadsF2(Script().Ask(0xD4, 1).Ask(0x00, 1).Ask(0xD4, 2)), {F(2), F(2), 'z'});
   s.Run("EDITA", "\\TAVIK.EXE", " -c EDITA.CFG", {.keys = EditorKeys()});
   if (EarlierThere) {
     s.File("EARLIER.EXE", ReadFile(fs::path(TAVIK_EARLIER_DIR) / "TAVIK.EXE"));
@@ -832,13 +835,16 @@ TEST_P(Driver, AllProgramsGetTheCommandsUnderA) {
 }
 
 // Under /A a program that makes the driver's check still gets the
-// replacements; one that asks for the hold with it gets the real keys.
+// replacements; one that asks for the hold with it gets the real keys,
+// until it gives them back.
 TEST_P(Driver, TheKeysAreHeldOnlyForAProgramThatAsks) {
   const std::string answer = "KT";  // BX, "TK"
   Outcome("UNASKED");
   EXPECT_EQ(C("UNASKED.CIN"), answer + ReaderSaw(Keys({BiosTyped(2), {'z'}})));
   Outcome("ASKED");
   EXPECT_EQ(C("ASKED.CIN"), answer + ReaderSaw({F(2), 'z'}));
+  Outcome("GIVEN");
+  EXPECT_EQ(C("GIVEN.CIN"), answer + ReaderSaw({F(2)}) + answer + ReaderSaw(Keys({BiosTyped(2), {'z'}})));
 }
 
 // TAVIK's editor gets the real keys under /A, in the build of today and in
