@@ -73,11 +73,10 @@ uint8_t ArgumentsGiven;
 
 void PlatformStart() {
   // TAVIKDRV, which under /A gives every program its replacements, is
-  // asked through its INT 2Fh entry to hold them until TAVIK ends: the
-  // editor reads the real keys.  Every way out ends through ProgramEnd's
-  // INT 21h 4Ch, which the driver takes as giving them back (an end it
-  // does not see is given back at the next program end).  Asked before any
-  // DOS call, in which a kernel may look at the keyboard.
+  // asked through its INT 2Fh entry to hold them while TAVIK reads keys:
+  // the editor reads the real keys.  ProgramEnd, every way out, asks for
+  // them back.  Asked before any DOS call, in which a kernel may look at
+  // the keyboard.
   TavikdrvInstalled();
   Psp = OwnSegment();
   EnvironmentSegment = FarWord(Psp, PspEnvironment);
@@ -98,13 +97,26 @@ uint8_t AnsiInstallCheck() {
   return uint8_t(r.ax);
 }
 
-// Written out: a Regs block would double the size of these two.  TAVIKDRV
-// answers its segment in ES too, and holds its replacements as asked.
-bool TavikdrvInstalled() {
-  uint16_t ax = TavikdrvCheck, bx = TavikdrvHold;
-  asm volatile("pushw %%es\n\tint $0x2f\n\tpopw %%es" : "+a"(ax), "+b"(bx) : : "cx", "dx", "memory");
+namespace {
+
+// TAVIKDRV's check, with BX the request: the hold or the give-back.  A
+// console without TAVIKDRV passes it on unanswered.  Written out, with
+// 16-bit moves: a Regs block, or the compiler's 32-bit ones, would double
+// its size.  TAVIKDRV answers its segment in ES too.
+template <uint16_t Request>
+bool AskTavikdrv() {
+  uint16_t ax, bx;
+  asm volatile("mov %2, %%ax\n\tmov %3, %%bx\n\tpushw %%es\n\tint $0x2f\n\tpopw %%es"
+               : "=a"(ax), "=b"(bx)
+               : "i"(TavikdrvCheck), "i"(Request)
+               : "cx", "dx", "memory");
   return uint8_t(ax) == 0xFF && bx == TavikdrvSignature;
 }
+
+}  // namespace
+
+// Asks for the hold as well: TAVIK reads the real keys.
+bool TavikdrvInstalled() { return AskTavikdrv<TavikdrvHold>(); }
 
 // IOCTL's device word of handle 1: a device (bit 7) that is the console
 // output (bit 1).  A failed call leaves DX as it was, 0.
@@ -134,10 +146,14 @@ char* AllocateArgumentText() {
   return ArgumentPool[ArgumentsGiven++];
 }
 
+// TAVIKDRV's held keys are given back last, once the DOS calls in which a
+// kernel may look at the keyboard are made.  The driver gives them back at
+// every program end as well, for a TAVIK that ends any other way.
 void ProgramEnd(uint8_t status) {
   Ending = 1;
   DosUndoSave();
   RestoreVectors();
+  AskTavikdrv<TavikdrvGiveBack>();
   Regs r = Call(uint16_t(0x4C00 | status));
   Dos21(r);
   for (;;) {}
