@@ -31,6 +31,8 @@
 set(TAVIK_PACKAGE_DATE "2026-12-22")
 
 if(CMAKE_SCRIPT_MODE_FILE)
+  # The project's policies: "MANIFEST" below is a word, not a variable.
+  cmake_minimum_required(VERSION 3.25)
   include(${INPUTS})
 
   # stage_text(SOURCE ENTRY): the text with CR LF line ends, the version,
