@@ -4,6 +4,18 @@
 # committed lock), so that building needs neither Node nor the network.
 # Left out where the DOS programs, nasm (the helpers), GoogleTest, node or
 # npm are missing.
+
+# SCREEN.COM, which writes the text screen to standard output: tavik.sh
+# runs TAVIK.EXE under DOSBox-X with it, and shows what it showed.  Made
+# wherever the DOS programs are: tavik.sh needs neither nasm nor
+# GoogleTest.
+if(TARGET tavikdrv_dos)
+  tavik_dos_image(tavik_dos_screen FILE ${CMAKE_BINARY_DIR}/SCREEN.COM
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen.S
+    LINKER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/screen.ld
+    SECTIONS .text)
+endif()
+
 if(NOT TAVIK_TESTS OR NOT GTest_FOUND OR NOT TARGET tavikdrv_dos OR NOT TAVIK_NASM)
   return()
 endif()
@@ -28,6 +40,13 @@ add_test(NAME dosboxx_install
   COMMAND ${TAVIK_NPM} ci --no-audit --no-fund --loglevel=error
   WORKING_DIRECTORY ${TAVIK_DOSBOXX_DIR})
 set_tests_properties(dosboxx_install PROPERTIES FIXTURES_SETUP tavik_dosboxx TIMEOUT 180)
+# The README's first command runs TAVIK.EXE with tavik.sh: the help
+# screen it shows is the Linux program's, row for row.
+add_test(NAME dosboxx_tavik_sh
+  COMMAND sh -c "TAVIK_BUILD=\"$1\" sh \"$2\" > dos.txt && \"$3\" '-?' > linux.txt && cmp linux.txt dos.txt"
+          tavik_sh ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_LIST_DIR}/tavik.sh $<TARGET_FILE:tavik>
+  WORKING_DIRECTORY ${TAVIK_DOSBOXX_DIR})
+set_tests_properties(dosboxx_tavik_sh PROPERTIES FIXTURES_REQUIRED tavik_dosboxx TIMEOUT 120)
 
 tavik_dos_test_program(tavik_dosboxx_tests tests/dosboxx/dosboxx_test.cpp GTest::gtest_main
   TAVIKDRV_PATH="${TAVIKDRV_COM}"
