@@ -48,6 +48,11 @@ set(fits "# stack entries: Enter" "# stack: Enter 38 Deep Out" "# stack: Deep 2 
          "# stack: Out 8")
 bound_case(fits "${fits}" "at most 92 of its [0-9]+ bytes, [0-9]+ kept for interrupts, along Enter 38 > Deep 2 > Feed 20 > Define 32")
 bound_case(deep "${fits};# stack: Enter 200 Deep" "needs 254 bytes, more than the [0-9]+ of its StackSize" FAILS)
+bound_case(unknown "${fits};# stack: Out 8 Missing" "no frame known for Enter > Deep > Feed > __indirect_call > Out > Missing" FAILS)
+bound_case(cycle "${fits};# stack: Out 8 Deep" "Out calls Deep, which leads back to it" FAILS)
+bound_case(dynamic "${fits};# stack: Out 8 Grows" "Grows: a frame of dynamic size" FAILS)
+bound_case(unread "${fits};# stack: Out eight" "cannot read \"# stack: Out eight\"" FAILS)
+bound_case(noentry "# stack: Enter 38" "names no entry" FAILS)
 # The chain through Enter is its frame and 54 bytes: as deep as the room
 # the interrupts leave, and a byte deeper, into that room.  StackSize and
 # InterruptRoom as the script read them: the figures it leaves beside the
