@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/common/keyboard.h"
+#include "tests/common/records.h"
+#include "tests/dos/dosbox.h"
 
 namespace dosbox {
 
@@ -26,6 +28,13 @@ inline std::string ReaderSaw(const std::vector<uint16_t>& keystrokes) {
     for (int twice = 0; twice < 2; twice++) saw += std::string({char(k), char(k >> 8)});
   return saw;
 }
+
+// TAVIK's editor, which reads the real keys under /A too: it gives F2,
+// Shift F5 and Alt F10 commands, and saves them.
+inline std::vector<uint16_t> EditorKeys() {
+  return Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
+}
+inline records::Record EditorSaved() { return records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}); }
 
 }  // namespace dosbox
 

@@ -7,8 +7,9 @@
 // driver stays loaded from step to step, as a user's would; KEYRUN.COM
 // places each step's keys in the BIOS buffer and runs a nested shell
 // (the machine's COMMAND.COM) or a program; the commands leave their marks
-// in log files in the root of the current drive.  CONIO.COM makes console calls from a script: output
-// split every way, and reads of standard input.
+// in log files in the root of the current drive.  CONIO.COM makes
+// console calls from a script: output split every way, reads of standard
+// input, key reads through the BIOS and TAVIKDRV's check.
 #include <gtest/gtest.h>
 #include <stdio.h>
 
@@ -232,12 +233,6 @@ Record BiosTable() {
 std::vector<uint16_t> BiosTyped(int key) { return Keystrokes(BiosCommand(key) + "\r"); }
 // A reader of F2's command, and the key behind it, after what S holds.
 Script ReadsF2(Script s = Script()) { return s.Ask(0x00, uint8_t(BiosTyped(2).size())).Ask(0x10, 1); }
-
-// The editor gives F2, Shift F5 and Alt F10 commands, and saves them.
-std::vector<uint16_t> EditorKeys() {
-  return Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
-}
-Record EditorSaved() { return records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}); }
 
 // ---- The session.
 
@@ -765,9 +760,9 @@ TEST_P(Driver, LoadedOnceAndUnloadedWholly) {
     EXPECT_EQ(Outcome(r.name, 1).output, r.line + "\r\n" + C("HELP.OUT")) << "the help, and nothing installed";
   EXPECT_EQ(C("REFUSED.TXT"), "") << "TAVIKDRV's other runs end with status 0";
   EXPECT_EQ(C("LOAD1.OUT"), InstalledLine(M()));
-  EXPECT_EQ(Outcome("LOAD2", 1).output, "TAVIKDRV is already installed\r\n");
+  EXPECT_EQ(Outcome("LOAD2", 1).output, StateRefusals[0].line + "\r\n");
   EXPECT_EQ(C("UNLOAD1.OUT"), "TAVIKDRV unloaded\r\n");
-  EXPECT_EQ(Outcome("UNLOAD2", 1).output, "TAVIKDRV is not installed\r\n");
+  EXPECT_EQ(Outcome("UNLOAD2", 1).output, StateRefusals[1].line + "\r\n");
   Outcome("GONE");
   EXPECT_EQ(C("GONE.TXT"), Logged({"GONE"}));
   EXPECT_EQ(C("ALL.TXT"), Logged(AllNames())) << "the keys do nothing once unloaded";
@@ -898,7 +893,7 @@ TEST_P(Driver, AnOlderDriverIsLeftAloneAndServed) {
 
 TEST_P(Driver, UnloadIsRefusedWhileAnotherProgramHooksItsVectors) {
   const Result& r = Outcome("UNLFAIL", 1);
-  EXPECT_EQ(r.output, "TAVIKDRV cannot unload: a program loaded after it has hooked its interrupts\r\n");
+  EXPECT_EQ(r.output, StateRefusals[2].line + "\r\n");
   EXPECT_EQ(Paragraphs(M(), "FREE3"), Paragraphs(M(), "FREE1"));
   EXPECT_EQ(UpperParagraphs(M(), "FREE3"), UpperParagraphs(M(), "FREE1"));
   Outcome("STILL");

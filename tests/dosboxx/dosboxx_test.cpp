@@ -155,8 +155,6 @@ TEST(DosboxX, AllProgramsGetTheCommandsAndTheEditorTheRealKeys) {
                                     {7, "TAVIKDRV /A >A.OUT"},
                                     {8, "CONIO RD4"},
                                     {9, "UNLOAD"}});
-  std::vector<uint16_t> edits =
-      Keys({{F(2)}, Text("dir /w\r"), {ShiftF(5)}, Text("ver\r"), {AltF(10)}, Text("cls\rxyn")});
   Start all = {.autoexec = {"CONIO FREE0", "TAVIKDRV /A", "KEYRUN LOAD TAVIK.EXE -L KEYS",
                             "KEYRUN EDIT TAVIK.EXE -C EDIT.CFG", "KEYRUN BRK TAVIK.EXE -C BRK.CFG"}};
   // Each reader of F2 after a key that runs it.
@@ -186,11 +184,11 @@ TEST(DosboxX, AllProgramsGetTheCommandsAndTheEditorTheRealKeys) {
     all.files[std::string(reader) + ".CIO"] = Script().Ask(0x00, uint8_t(Keystrokes(f2 + "\r").size())).bytes;
   for (const char* free : {"FREE0", "FREE1", "FREE2", "FREE3"})
     all.files[std::string(free) + ".CIO"] = Script().Ask(0x48, 0).Ask(0x48, 1).bytes;
-  all.setups = {{"EDIT", {.keys = edits}},
+  all.setups = {{"EDIT", {.keys = EditorKeys()}},
                 {"BRK", {.keys = {F(2), Break}}},
                 {"ERR", {.fault = 3, .keys = Keys({{F(2)}, Text("x\rxy")})}}};
   fs::path c = Started("all", all);
-  EXPECT_EQ(ReadFile(c / "EDIT.CFG"), records::RecordWith({{2, "dir /w"}, {15, "ver"}, {40, "cls"}}));
+  EXPECT_EQ(ReadFile(c / "EDIT.CFG"), EditorSaved());
   EXPECT_EQ(ReadResult(c, "BRK").status, 255);
   EXPECT_EQ(ReadResult(c, "ERR").status, 101);
   EXPECT_EQ(ReadText(c / "F2.TXT"), "F2\r\nF2\r\n") << "after the break, and after the error";
