@@ -12,7 +12,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${TAVIK_BUILD:-$here/../../build/default}
-[ $# -gt 0 ] || set -- -?
+[ $# -gt 0 ] || set -- '-?'
 for file in TAVIK.EXE TAVIKDRV.COM SCREEN.COM; do
   if [ ! -f "$build/$file" ]; then
     echo "tavik.sh: no $file in $build: build the programs first" >&2
