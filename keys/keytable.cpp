@@ -3,7 +3,7 @@
 
 KeySlot KeyTable[KeyCount];
 
-static_assert(sizeof(KeyTable) == 3200, "the record is 40 slots of 80 bytes");
+static_assert(sizeof(KeyTable) == RecordBytes, "the record is 40 slots of 80 bytes");
 
 uint8_t ScanCode(uint8_t keyNumber) { return keyNumber <= 10 ? uint8_t(keyNumber + 58) : uint8_t(keyNumber + 73); }
 

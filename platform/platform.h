@@ -121,6 +121,10 @@ uint16_t FileWrite(FileHandle handle, const void* buffer, uint16_t count, uint16
 uint16_t FileSize(FileHandle handle, uint32_t* size);
 uint16_t FileClose(FileHandle handle);
 
+// A configuration file's record: what a save writes, and as much of the
+// old file as FileOpenInPlace keeps.
+const uint16_t RecordBytes = 3200;
+
 // Ends the program with the exit status; open files are closed.
 [[noreturn]] void ProgramEnd(uint8_t status);
 

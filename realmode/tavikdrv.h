@@ -13,5 +13,8 @@ SHARED_OFFSET(TavikdrvCheck, 0xD400)
 SHARED_OFFSET(TavikdrvHold, 1)
 SHARED_OFFSET(TavikdrvGiveBack, 2)
 SHARED_OFFSET(TavikdrvSignature, 0x544B)  // "TK"
+// The standard ANSI driver's check, which TAVIK makes at its start and on
+// which TAVIKDRV holds its replacements too.
+SHARED_OFFSET(AnsiCheck, 0x1A00)
 
 #endif

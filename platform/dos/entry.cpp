@@ -92,7 +92,7 @@ uint16_t WriteStandardOutput(const char* text, uint16_t length) {
 }
 
 uint8_t AnsiInstallCheck() {
-  Regs r = Call(0x1A00);
+  Regs r = Call(AnsiCheck);
   Dos2F(r);
   return uint8_t(r.ax);
 }

@@ -29,8 +29,6 @@ __attribute__((noinline)) uint16_t FileCallOf(uint16_t ax, uint16_t bx, uint16_t
   return FileCall(r);
 }
 
-const uint16_t RecordBytes = 3200;
-
 // The temporary file of a save, until it has taken the old file's place;
 // or the old file opened in place, with its first bytes as they were.
 struct PendingSave {

@@ -23,8 +23,6 @@
 
 namespace {
 
-const size_t RecordBytes = 3200;
-
 // The temporary file of the save under way, and the file it will replace;
 // or, for a save in place, the target's old size and first record.
 struct PendingSave {

@@ -38,7 +38,6 @@
         .code16
         .set    ResultFlags, 0x08D5  # CF PF AF ZF SF OF
         .set    Esc, 27
-        .set    AnsiCheck, 0x1A00    # the standard ANSI driver's installation check
         .set    BiosSegment, 0xF000
 
         .section .text.start,"ax"
@@ -475,8 +474,9 @@ PassOut:
 
 # ---- INT 16h: reads (00h, 10h) and tests (01h, 11h) for DOS console input
 # (made from the BIOS segment by the DOSBox shell, or while DOS reads the
-# console), and under /A those of every caller, take the replacement's
-# keystrokes, or the next key, which starts its replacement if it has one.
+# console), and under /A, while no program holds them, those of every
+# caller, take the replacement's keystrokes, or the next key, which starts
+# its replacement if it has one.
 # Other callers get the real keys.
 
 Hook16:

@@ -8,7 +8,7 @@
 // The driver's Mode word: DOS reads only (0), or every program's INT 16h
 // reads (/A), ServeEveryCaller in its high byte.
 SHARED_OFFSET(ServeEveryCaller, 0x80)
-SHARED_OFFSET(ModeAllPrograms, 0x8000)
+SHARED_OFFSET(ModeAllPrograms, ServeEveryCaller << 8)
 
 #ifndef __ASSEMBLER__
 #include <stdint.h>

@@ -15,7 +15,8 @@ set(TAVIKDRV_COM ${CMAKE_BINARY_DIR}/TAVIKDRV.COM)
 # as the variables and the reassignments lie over the start-up code.  The
 # frames and calls that the compiler reports (a .ci file beside each
 # object) bound its stack: stack.cmake prints the bound beside the size,
-# and fails the build when it passes StackSize.
+# and fails the build when it passes StackSize less InterruptRoom, the
+# room kept for the interrupts taken meanwhile (tavikdrv.ld).
 tavik_dos_image(tavikdrv_dos FILE ${TAVIKDRV_COM}
   SOURCES ${TAVIKDRV_DOS_DIR}/entry.S ${TAVIKDRV_DOS_DIR}/install.cpp ${TAVIKDRV_SOURCES}
   LINKER_SCRIPT ${TAVIKDRV_DOS_DIR}/tavikdrv.ld
