@@ -36,16 +36,17 @@ bool IsYes(uint8_t code) { return code == 'Y' || code == 'y'; }
 namespace {
 
 // One place back along the echo: a column left, or from the first column,
-// where the echo wrapped, to the last column of the row above (the width
-// plus one, less one).
+// where the echo wrapped, to the last column of the row above.
 void StepBack() {
   uint8_t column = CursorColumn();
   uint8_t row = CursorRow();
   if (column == 1) {
-    column = uint8_t(ScreenColumns() + 1);
+    column = ScreenColumns();
     row--;
+  } else {
+    column--;
   }
-  MoveCursor(uint8_t(column - 1), row);
+  MoveCursor(column, row);
 }
 
 // Blanks the character echoed last and leaves the cursor on its place,

@@ -15,10 +15,11 @@ const uint8_t BreakStatus = 255;
 
 // The run-time error stop: "Runtime error NNN at SSSS:OOOO." and CR LF on
 // standard output, and on the screen too where standard output is not the
-// console, then the end of the program with the error number as exit
-// status.  The location is where RunError, or the StopOnError that
-// found the error, was called: right after the failing call, so that each
-// failing call has a place of its own.
+// console and the screen names no run-time error itself (DOS), then the
+// end of the program with the error number as exit status.  The location
+// is where RunError, or the StopOnError that found the error, was called:
+// right after the failing call, or after the steps of a save, whose file
+// calls share one place.
 [[noreturn]] void RunError(uint8_t code);
 void StopOnError(uint16_t error);  // the stop for an error code other than 0
 

@@ -17,8 +17,8 @@ int HostStandardOutputError();          // errno of standard output's first shor
 void HostListAlwaysOnStandardOutput();  // --help: a listing goes there even to a terminal
 bool HostListingLost();                 // standard output did not take a listing
 
-// The configuration file as the core last named it, and whether a write to
-// it came short (a full disk), for the notice of a run-time error.
+// The configuration file as the core last named it, and whether the last
+// write to it came short (a full disk), for the notice of a run-time error.
 const char* HostFileName();
 bool HostFileWriteCameShort();
 

@@ -26,7 +26,7 @@ struct OutBuffer {
 // The terminal's output and the cursor model: its size, its wrap and scroll.
 struct HostScreen {
   OutBuffer buffer = {-1, 0, 0, {}};  // to the terminal, or to standard error
-  bool plain = false;                 // no terminal: dialogue to standard error, lines ended by LF
+  bool plain = false;                 // lines ended by LF: no terminal, or a listing on standard output
   bool sequences = false;             // the terminal is driven with control sequences
   int outputError = 0;                // why standard output first took less than asked
   int columns = 80, rows = 25;
@@ -225,10 +225,19 @@ void WriteText(const char* text, uint16_t length) {
   }
 }
 
+namespace {
+
+// A line end, unless the cursor is at a line's start.
+void EndLine() {
+  if (Screen.column != 1 || Screen.wrapPending) WriteText("\r\n", 2);
+}
+
+}  // namespace
+
 // As plain text, a new screen is a new line.
 void ClearScreen() {
   if (Screen.sequences) ToScreen("\x1b[H\x1b[2J", 7);
-  else if (Screen.column != 1 || Screen.wrapPending) WriteText("\r\n", 2);
+  else EndLine();
   Screen.column = Screen.row = 1;
   Screen.wrapPending = false;
 }
@@ -249,7 +258,7 @@ void MoveCursor(uint8_t column, uint8_t row) {
   int n = row == Screen.row ? snprintf(seq, sizeof seq, "\x1b[%uG", unsigned(column))
                             : snprintf(seq, sizeof seq, "\x1b[%u;%uH", unsigned(row), unsigned(column));
   if (Screen.sequences) ToScreen(seq, size_t(n));
-  else if (row == Screen.row && !Screen.wrapPending)
+  else if (!Screen.wrapPending)
     for (int c = Screen.column; c > column; c--) ToScreen("\b", 1);
   Screen.column = column;
   Screen.row = row;
@@ -294,7 +303,7 @@ bool EndListing() {
 // "tavik: NAME: REASON" (without a name, "tavik: REASON") and a line end,
 // the Linux way: on a line of its own, the name as UTF-8.
 void HostWriteNotice(const char* name, const char* reason) {
-  if (Screen.column != 1 || Screen.wrapPending) WriteText("\r\n", 2);
+  EndLine();
   WriteText("tavik: ", 7);
   if (name[0] != 0) {
     WriteName(name, uint16_t(strnlen(name, 1024)));
@@ -306,7 +315,7 @@ void HostWriteNotice(const char* name, const char* reason) {
 
 // The shell's prompt that follows starts on a line of its own.
 void HostEndLine() {
-  if (!Screen.plain && (Screen.column != 1 || Screen.wrapPending)) WriteText("\r\n", 2);
+  if (!Screen.plain) EndLine();
 }
 
 // Screen text follows what went to standard output before it, and the
